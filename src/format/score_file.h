@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing score files (.nuoabc).
+//
+// Files are written as UTF-16 little-endian with a byte-order mark and CR LF line breaks. On
+// reading, the encoding comes from the byte-order mark (UTF-16LE, UTF-16BE, UTF-8); a file
+// without one is read as UTF-8 when it is valid UTF-8, else as GB18030.
+
+#include <string>
+#include <string_view>
+
+namespace nuo4 {
+
+enum TNuo4ScoreFileEncoding : uint8_t { sfeUtf16LE, sfeUtf16BE, sfeUtf8Bom, sfeUtf8, sfeGB18030 };
+const char* EnumName(TNuo4ScoreFileEncoding AValue);
+
+// Decodes the bytes of a score file. The text keeps its line breaks as stored. False with a
+// message in AError when the bytes cannot be decoded.
+bool DecodeScoreBytes(std::string_view ABytes, std::u16string& AText, std::string& AError,
+                      TNuo4ScoreFileEncoding* AEncoding = nullptr);
+// UTF-16LE with byte-order mark; every CR, LF or CR LF becomes CR LF.
+std::string EncodeScoreBytes(std::u16string_view AText);
+
+bool ReadScoreFile(const std::string& APath, std::u16string& AText, std::string& AError,
+                   TNuo4ScoreFileEncoding* AEncoding = nullptr);
+// Writes a temporary file in the target's folder, flushes it to disk and renames it over the
+// target, so a failed save never leaves a damaged or half-written score behind.
+bool WriteScoreFile(const std::string& APath, std::u16string_view AText, std::string& AError);
+
+bool IsValidUtf8(std::string_view ABytes);
+
+}  // namespace nuo4
