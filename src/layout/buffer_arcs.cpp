@@ -1,0 +1,97 @@
+// Arc information from the arc marks written on notes: ranges, depths, ABC info and ties.
+
+#include <algorithm>
+
+#include "layout/layout_rules.h"
+#include "layout/simple_buffer.h"
+#include "render/note_symbol.h"
+
+namespace nuo4 {
+
+TKoRangeArray Nuo4MatchArcMarks(const std::vector<TrecNuo4ArcMarkCount>& AMarks) {
+    struct TOpen {
+        int32_t Index;
+        int32_t Count;
+    };
+    std::vector<TOpen> Stack;
+    TKoRangeArray R;
+    // Walking in text order, the nearest earlier unmatched start is the top of the stack; an
+    // end finds no start only when the stack is empty and is dropped. Starts left on the
+    // stack have no later end and are dropped as well.
+    for (const TrecNuo4ArcMarkCount& M : AMarks) {
+        for (int32_t E = 0; E < M.EndCount && !Stack.empty(); ++E) {
+            TOpen& Top = Stack.back();
+            R.push_back(TKoRange::FromStartEnd(Top.Index, M.Index));
+            if (--Top.Count == 0) Stack.pop_back();
+        }
+        if (M.StartCount > 0) Stack.push_back({M.Index, M.StartCount});
+    }
+    return R;
+}
+
+void Nuo4ArcInfoArray_GetArcDepth(TNuo4ArcInfoArray& AArcs) {
+    auto Start = [](const TrecNuo4ArcInfoItem& A) { return A.BasicIndexRange.StartIndex; };
+    auto End = [](const TrecNuo4ArcInfoItem& A) { return A.BasicIndexRange.EndIndex(); };
+    std::stable_sort(AArcs.begin(), AArcs.end(), [&](const auto& A, const auto& B) {
+        return Start(A) != Start(B) ? Start(A) < Start(B) : End(A) < End(B);
+    });
+    for (size_t I = 0; I < AArcs.size(); ++I)
+        AArcs[I].Depth_Start =
+            I > 0 && Start(AArcs[I]) == Start(AArcs[I - 1]) ? AArcs[I - 1].Depth_Start + 1 : 0;
+    std::stable_sort(AArcs.begin(), AArcs.end(), [&](const auto& A, const auto& B) {
+        return End(A) != End(B) ? End(A) < End(B) : Start(A) > Start(B);
+    });
+    for (size_t I = 0; I < AArcs.size(); ++I)
+        AArcs[I].Depth_End =
+            I > 0 && End(AArcs[I]) == End(AArcs[I - 1]) ? AArcs[I - 1].Depth_End + 1 : 0;
+}
+
+void TNuo4SimpleBuffer::GetArcInfoArray() {
+    std::vector<TrecNuo4ArcMarkCount> Marks;
+    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
+        const auto& A = Basic_GetSymbol(I)->ABCAttachmentsInfo.ArcInfo;
+        const int32_t S = int32_t(A.ArcStartings.size());
+        const int32_t E = A.ArcEndings.Value;
+        if (S > 0 || E > 0) Marks.push_back({I, S, E});
+    }
+    ArcRangeArray = Nuo4MatchArcMarks(Marks);
+    ArcInfoArray.clear();
+    for (const TKoRange& R : ArcRangeArray) {
+        TrecNuo4ArcInfoItem Item;
+        Item.BasicIndexRange = R;
+        ArcInfoArray.push_back(Item);
+    }
+    Nuo4ArcInfoArray_GetArcDepth(ArcInfoArray);
+
+    for (TrecNuo4ArcInfoItem& Arc : ArcInfoArray) {
+        const int32_t S = Arc.BasicIndexRange.StartIndex, E = Arc.BasicIndexRange.EndIndex();
+        // A note's marks carry their depth counted from the innermost (the last written).
+        for (const auto& M : Basic_GetSymbol(S)->ABCAttachmentsInfo.ArcInfo.ArcStartings)
+            if (M.Depth == Arc.Depth_Start) {
+                Arc.ABCInfo = M.ABCInfo;
+                break;
+            }
+        const TNuo4SymbolNote* NS = Basic_GetSymbolNote(S);
+        const TNuo4SymbolNote* NE = Basic_GetSymbolNote(E);
+        bool bTie = NS && NE && S != E;
+        for (int32_t I = S + 1; bTie && I < E; ++I)
+            if (Basic_IsNote(I)) bTie = false;
+        if (bTie) {
+            const TNuo4Pitches PS = NS->GetPitches(), PE = NE->GetPitches();
+            bTie = PS.size() == PE.size() && std::equal(PS.begin(), PS.end(), PE.begin());
+        }
+        Arc.bTie = bTie;
+    }
+}
+
+void TNuo4SimpleBuffer::GetCalcInfo_Arc() {
+    for (const TNuo4SymbolPtr& S : BasicBuffer) S->CalcInfo.Arc.Clear();
+    for (const TrecNuo4ArcInfoItem& Arc : ArcInfoArray) {
+        const int32_t S = Arc.BasicIndexRange.StartIndex, E = Arc.BasicIndexRange.EndIndex();
+        Basic_GetSymbol(S)->CalcInfo.Arc.Include(aptStart);
+        Basic_GetSymbol(E)->CalcInfo.Arc.Include(aptEnd);
+        for (int32_t I = S + 1; I < E; ++I) Basic_GetSymbol(I)->CalcInfo.Arc.Include(aptPass);
+    }
+}
+
+}  // namespace nuo4
