@@ -14,13 +14,7 @@ namespace nuo4 {
 
 void TNuo4SimpleBuffer::ProcessAttachBranch() {
     TNuo4MeasureSurfaceScope Surface;
-    CreateAndAddBasicSymbols();
-    if (Basic_GetCount() == 0) return;  // a buffer without symbols draws nothing
-    GetArcInfoArray();
-    GetCalcInfo_Arc();
-    Basic_GetDV();
-    GetMeasureInfoArray();
-    CreateArticulations();
+    if (!ProcessVoiceSymbols()) return;  // a buffer without symbols draws nothing
     GetAccompMarkerRangeArray();
     ProcessSection_Lyrics();
     Process_HiddenSymbols();

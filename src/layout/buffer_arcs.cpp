@@ -46,16 +46,8 @@ void Nuo4ArcInfoArray_GetArcDepth(TNuo4ArcInfoArray& AArcs) {
             I > 0 && End(AArcs[I]) == End(AArcs[I - 1]) ? AArcs[I - 1].Depth_End + 1 : 0;
 }
 
-void TNuo4SimpleBuffer::GetArcInfoArray() {
-    std::vector<TrecNuo4ArcMarkCount> Marks;
-    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
-        const auto& A = Basic_GetSymbol(I)->ABCAttachmentsInfo.Get().ArcInfo;
-        const int32_t S = int32_t(A.ArcStartings.size());
-        const int32_t E = A.ArcEndings.Value;
-        if (S > 0 || E > 0) Marks.push_back({I, S, E});
-    }
-    ArcRangeArray = Nuo4MatchArcMarks(Marks);
+void TNuo4SimpleBuffer::GetArcInfoArray(const std::vector<TrecNuo4ArcMarkCount>& AMarks) {
+    ArcRangeArray = Nuo4MatchArcMarks(AMarks);
     ArcInfoArray.clear();
     for (const TKoRange& R : ArcRangeArray) {
         TrecNuo4ArcInfoItem Item;
@@ -101,25 +93,27 @@ void TNuo4SimpleBuffer::GetArcInfoArray() {
     }
 }
 
-void TNuo4SimpleBuffer::GetCalcInfo_Arc() {
-    for (const TNuo4SymbolPtr& S : BasicBuffer) S->MutBasicInfo().Arc.Clear();
+std::vector<TrecNuo4CalcInfo_Arc> TNuo4SimpleBuffer::GetCalcInfo_Arc() const {
+    const size_t N = size_t(std::max(Basic_GetCount(), 0));
+    std::vector<TrecNuo4CalcInfo_Arc> R(N);
     // Arcs passing over each index, counted by differences: nested arcs would otherwise mark
     // their insides once per arc.
-    std::vector<int32_t> Passing(size_t(std::max(Basic_GetCount(), 0)) + 1, 0);
+    std::vector<int32_t> Passing(N + 1, 0);
     for (const TrecNuo4ArcInfoItem& Arc : ArcInfoArray) {
         const int32_t S = Arc.BasicIndexRange.StartIndex, E = Arc.BasicIndexRange.EndIndex();
-        Basic_GetSymbol(S)->MutBasicInfo().Arc.Include(aptStart);
-        Basic_GetSymbol(E)->MutBasicInfo().Arc.Include(aptEnd);
+        R[size_t(S)].Include(aptStart);
+        R[size_t(E)].Include(aptEnd);
         if (S + 1 < E) {
             ++Passing[size_t(S) + 1];
             --Passing[size_t(E)];
         }
     }
     int32_t Open = 0;
-    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Open += Passing[size_t(I)];
-        if (Open > 0) Basic_GetSymbol(I)->MutBasicInfo().Arc.Include(aptPass);
+    for (size_t I = 0; I < N; ++I) {
+        Open += Passing[I];
+        if (Open > 0) R[I].Include(aptPass);
     }
+    return R;
 }
 
 }  // namespace nuo4

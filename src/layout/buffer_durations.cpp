@@ -7,42 +7,20 @@
 
 namespace nuo4 {
 
-void TNuo4SimpleBuffer::Basic_GetDV() {
-    std::vector<TrecNuo4DVSymbol> Symbols(Basic_GetCount());
-    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
-        const TNuo4Symbol* S = Basic_GetSymbol(I);
-        Symbols[I].bNote = Basic_IsNote(I);
-        Symbols[I].Duration = S->GetDuration();
-    }
-    const std::vector<float> DV = IsAttachBranch() ? Nuo4CalcDV_AttachBranch(Symbols, ArcInfoArray)
-                                                   : Nuo4CalcDV(Symbols, ArcInfoArray);
-    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
-        Basic_GetSymbol(I)->MutBasicInfo().DV.DV = DV[I];
-    }
-}
-
-void TNuo4SimpleBuffer::GetMeasureInfoArray() {
-    std::vector<TrecNuo4MeasureSymbol> Symbols(Basic_GetCount());
-    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
-        const TNuo4Symbol* S = Basic_GetSymbol(I);
-        Symbols[I].Type = Basic_GetSymbolType(I);
-        Symbols[I].DV = S->BasicInfo().DV.DV;
-        if (Symbols[I].Type == sbstMeter)
-            Symbols[I].Meter = static_cast<const TNuo4SymbolMeter*>(S)->Rec().Meter;
-    }
-    std::vector<TrecNuo4CalcInfo_DV> DV;
+std::vector<TrecNuo4CalcInfo_DV> TNuo4SimpleBuffer::GetMeasureInfoArray(
+    TrecNuo4VoiceFacts& AFacts) {
+    const std::vector<float> DV = IsAttachBranch()
+                                      ? Nuo4CalcDV_AttachBranch(AFacts.DVSymbols, ArcInfoArray)
+                                      : Nuo4CalcDV(AFacts.DVSymbols, ArcInfoArray);
+    std::vector<TrecNuo4MeasureSymbol>& Symbols = AFacts.MeasureSymbols;
+    for (size_t I = 0; I < Symbols.size() && I < DV.size(); ++I) Symbols[I].DV = DV[I];
+    std::vector<TrecNuo4CalcInfo_DV> Result;
     if (FBranch)  // eighths to quarter-note beats
-        MeasureInfoArray =
-            Nuo4CalcMeasures(Symbols, FBranch->InitMeter, DV, FBranch->InitBeatPos_8thCount * 0.5);
+        MeasureInfoArray = Nuo4CalcMeasures(Symbols, FBranch->InitMeter, Result,
+                                            FBranch->InitBeatPos_8thCount * 0.5);
     else
-        MeasureInfoArray = Nuo4CalcMeasures(Symbols, GetInitMeter(), DV);
-    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
-        Basic_GetSymbol(I)->MutBasicInfo().DV = DV[I];
-    }
+        MeasureInfoArray = Nuo4CalcMeasures(Symbols, GetInitMeter(), Result);
+    return Result;
 }
 
 }  // namespace nuo4

@@ -47,7 +47,7 @@ void TNuo4SimpleBuffer::LineInfoArray_GetVertOffsets() {
     std::vector<TGPRectF> Own;
     Own.reserve(BasicBuffer.size());
     for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         Own.push_back(BasicBuffer[I]->Bounds());
     }
     const TrecNuo4DocOptions& O = Nuo4DocOptions();
@@ -61,7 +61,7 @@ void TNuo4SimpleBuffer::LineInfoArray_GetBounds() {
     std::vector<TrecNuo4CalcInfo_BoundsInfo> Boxes;
     Boxes.reserve(BasicBuffer.size());
     for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         const TNuo4Symbol* S = BasicBuffer[I].get();
         TrecNuo4CalcInfo_BoundsInfo Bx = S->BasicInfo().Bounds_Total;
         Bx.MyOffset(S->Pos());
@@ -115,14 +115,8 @@ void TNuo4SimpleBuffer::MoveLinesOntoPages(const std::vector<TGPPointF>& ALineOf
     const size_t Lines = LineInfoArray.size();
     // Lines over rising, separate ranges: each symbol is moved onto the endless page and then
     // onto its own page in one visit, by the same two additions as in two passes.
-    bool bSeparate = ALineOffsets.size() == Lines && APageMoves.size() == Lines;
-    int32_t End = -1;
-    for (size_t L = 0; bSeparate && L < Lines; ++L) {
-        const TKoRange R = LineInfoArray[L].BasicIndexRange;
-        if (!R.IsNonEmpty()) continue;
-        bSeparate = R.StartIndex > End;
-        End = R.EndIndex();
-    }
+    const bool bSeparate = ALineOffsets.size() == Lines && APageMoves.size() == Lines &&
+                           Nuo4LinesRiseSeparately(LineInfoArray);
     if (!bSeparate) {
         for (size_t L = 0; L < Lines && L < ALineOffsets.size(); ++L)
             Basic_OffsetSymbols(LineInfoArray[L].BasicIndexRange, ALineOffsets[L]);
@@ -136,7 +130,7 @@ void TNuo4SimpleBuffer::MoveLinesOntoPages(const std::vector<TGPPointF>& ALineOf
         const TGPPointF D = ALineOffsets[L];
         const double Dy = APageMoves[L];
         for (int32_t I = R.StartIndex; I <= R.EndIndex(); ++I) {
-            Basic_PrefetchAhead(I);
+            Basic_PrefetchOwnAhead(I);
             TNuo4Symbol* S = Basic_GetSymbol(I);
             if (!S) continue;
             S->SetPos(S->Pos() + D);

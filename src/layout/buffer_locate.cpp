@@ -18,10 +18,8 @@ void TNuo4SimpleBuffer::LocateAllSymbols() {
     CreateArcs();
     GetFangZiInfoArray();
     CreateFangZis();
-    LineInfoArray_GetVertOffsets();
-    AdjustLyricsVertPos();
-    // Total bounds again and line bounds.
-    UpdateAllBasicSymbolsBoundsTotal_LineBounds();
+    // Lines' vertical extents, lyrics onto their lines, total bounds again and line bounds.
+    VertPlaceLinesAndLyrics();
     LineInfoArray_GetBaselineY();
     // Lines onto one endless page, page breaking, pages made separate: the symbols are moved
     // once, by both offsets, when the pages are known.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "format/doc_options.h"
+#include "layout/layout_vertical.h"
 #include "layout/simple_buffer.h"
 #include "layout/symbol_prefetch.h"
 #include "render/music_font.h"
@@ -173,46 +174,43 @@ TrecNuo4NextLyricPos FindNextLyricPos(const TNuo4SimpleBuffer& B, int32_t ANote,
     return R;
 }
 
-void TNuo4SimpleBuffer::AdjustLyricsVertPos() {
-    if (!FABCBuffer) return;
-    const auto& Section = FABCBuffer->Section_Lyrics;
-    const int32_t Total = Section.CalcInfo.TotalVerseCount;
-    for (auto& L : LineInfoArray) {
-        L.LyricVerseBufferIndex_RelocatedCompoundVerse_CompoundToSplit.clear();
-        L.LyricVerseBufferIndex_RelocatedCompoundVerse_SplitToCompound.clear();
-    }
+namespace {
 
-    // Compound verses to centre, with the direction they are met in: split (separate verses
-    // follow) or join (separate verses come before).
-    struct TRelocated {
-        int32_t Verse;
-        bool bSplit, bJoin;
-        double Y;  // offset from the first lyric line
-    };
-    std::vector<TRelocated> Relocated;
+// A compound verse to centre among the separate verses, with the direction it is met in: split
+// (separate verses follow) or join (separate verses come before).
+struct TRelocatedVerse {
+    int32_t Verse;
+    bool bSplit, bJoin;
+    double Y;  // offset from the first lyric line
+};
+
+std::vector<TRelocatedVerse> RelocatedVerses(const TNuo4SimpleBuffer& B) {
+    const auto& Section = B.GetABCBuffer()->Section_Lyrics;
+    const int32_t Total = Section.CalcInfo.TotalVerseCount;
+    std::vector<TRelocatedVerse> Relocated;
     for (int32_t C : Section.CalcInfo.CompoundVerseArray) {
-        const auto* CV = VerseAt(*this, C);
+        const auto* CV = VerseAt(B, C);
         if (!CV || !VerseHasLyrics(*CV) || CV->GetVertInfoPtr()->bLockVertLocation) continue;
         const TKoRange Numbers = CV->GetVertInfoPtr()->GetVerseNumberRange();
-        const int32_t First = CV->FromBasicIndex, Last = VerseLastNote(*this, *CV);
+        const int32_t First = CV->FromBasicIndex, Last = VerseLastNote(B, *CV);
         // The separate verses starting first after the compound one, and those ending last
         // before it.
         int32_t SplitAt = -1, JoinAt = -1;
         std::vector<const TrecNuo4ABCParseInfo_Lyrics_Verse*> Others;
         for (int32_t V = 0; V < Section.GetCount(); ++V) {
-            const auto* OV = VerseAt(*this, V);
+            const auto* OV = VerseAt(B, V);
             if (V == C || !OV || !VerseHasLyrics(*OV) || OV->IsCompound() ||
                 !Numbers.Contains(OV->GetVertInfoPtr()->VerseNumber))
                 continue;
             Others.push_back(OV);
             if (OV->FromBasicIndex > Last && (SplitAt < 0 || OV->FromBasicIndex < SplitAt))
                 SplitAt = OV->FromBasicIndex;
-            const int32_t OLast = VerseLastNote(*this, *OV);
+            const int32_t OLast = VerseLastNote(B, *OV);
             if (OLast < First && OLast > JoinAt) JoinAt = OLast;
         }
         bool bLocked = false;
         for (const auto* OV : Others)
-            if ((OV->FromBasicIndex == SplitAt || VerseLastNote(*this, *OV) == JoinAt) &&
+            if ((OV->FromBasicIndex == SplitAt || VerseLastNote(B, *OV) == JoinAt) &&
                 OV->GetVertInfoPtr()->bLockVertLocation)
                 bLocked = true;
         if (bLocked || (SplitAt < 0 && JoinAt < 0)) continue;
@@ -221,39 +219,108 @@ void TNuo4SimpleBuffer::AdjustLyricsVertPos() {
             {C, SplitAt >= 0, JoinAt >= 0,
              Lyric_GetLineSpacing(Extra.FontUsage, Extra.Scale) * (std::max(Total, 1) - 1) / 2.0});
     }
+    return Relocated;
+}
 
-    for (int32_t LI = 0; LI < int32_t(LineInfoArray.size()); ++LI) {
-        TrecNuo4LineInfoItem& Line = LineInfoArray[LI];
+// The lyrics of basic symbol AIndex onto the lyric lines of its line.
+void AdjustLyricsOf(TNuo4SimpleBuffer& B, int32_t AIndex, TrecNuo4LineInfoItem& ALine,
+                    const std::vector<TRelocatedVerse>& ARelocated) {
+    TNuo4Symbol* S = B.Basic_GetSymbol(AIndex);
+    if (!S || !S->WithLyric()) return;
+    Nuo4PrefetchNextLyrics(B.AttachBuffer, S);
+    const auto& Lyrics = S->BasicInfo().AttachmentsInfo.Lyrics.Get().AttachIndexArray;
+    for (int32_t A : Lyrics) {
+        TNuo4Symbol* L = B.Attach_GetSymbol(A);
+        TGPPointF& Pos = L->MutAttachInfo().AttachPos;
+        const int32_t V = L->CalcInfo.SymbolABCTextInfo.LyricVerseBufIndex();
+        const auto It = std::find_if(ARelocated.begin(), ARelocated.end(),
+                                     [V](const TRelocatedVerse& X) { return X.Verse == V; });
+        if (It != ARelocated.end() && Lyrics.size() == 1) {
+            Pos.setY(ALine.VertOffset_FirstLyricLine + It->Y);
+            auto Note = [&](std::vector<int32_t>& AList) {
+                if (std::find(AList.begin(), AList.end(), V) == AList.end()) AList.push_back(V);
+            };
+            if (It->bSplit)
+                Note(ALine.LyricVerseBufferIndex_RelocatedCompoundVerse_CompoundToSplit);
+            if (It->bJoin) Note(ALine.LyricVerseBufferIndex_RelocatedCompoundVerse_SplitToCompound);
+        } else {
+            Pos.setY(Pos.y() + ALine.VertOffset_FirstLyricLine);
+        }
+    }
+    Lyric_UpdateGroupBounds(B, *S);
+}
+
+void ClearRelocatedVerses(TNuo4LineInfoArray& ALines) {
+    for (auto& L : ALines) {
+        L.LyricVerseBufferIndex_RelocatedCompoundVerse_CompoundToSplit.clear();
+        L.LyricVerseBufferIndex_RelocatedCompoundVerse_SplitToCompound.clear();
+    }
+}
+
+}  // namespace
+
+void TNuo4SimpleBuffer::AdjustLyricsVertPos() {
+    if (!FABCBuffer) return;
+    ClearRelocatedVerses(LineInfoArray);
+    const std::vector<TRelocatedVerse> Relocated = RelocatedVerses(*this);
+    for (TrecNuo4LineInfoItem& Line : LineInfoArray) {
         const TKoRange R = Line.BasicIndexRange;
         for (int32_t I = R.StartIndex; R.IsNonEmpty() && I <= R.EndIndex(); ++I) {
             Basic_PrefetchAhead(I);
-            TNuo4Symbol* S = Basic_GetSymbol(I);
-            if (!S || !S->WithLyric()) continue;
-            Nuo4PrefetchNextLyrics(AttachBuffer, S);
-            const auto& Lyrics = S->BasicInfo().AttachmentsInfo.Lyrics.Get().AttachIndexArray;
-            for (int32_t A : Lyrics) {
-                TNuo4Symbol* L = Attach_GetSymbol(A);
-                TGPPointF& Pos = L->MutAttachInfo().AttachPos;
-                const int32_t V = L->CalcInfo.SymbolABCTextInfo.LyricVerseBufIndex();
-                const auto It = std::find_if(Relocated.begin(), Relocated.end(),
-                                             [V](const TRelocated& X) { return X.Verse == V; });
-                if (It != Relocated.end() && Lyrics.size() == 1) {
-                    Pos.setY(Line.VertOffset_FirstLyricLine + It->Y);
-                    auto Note = [&](std::vector<int32_t>& AList) {
-                        if (std::find(AList.begin(), AList.end(), V) == AList.end())
-                            AList.push_back(V);
-                    };
-                    if (It->bSplit)
-                        Note(Line.LyricVerseBufferIndex_RelocatedCompoundVerse_CompoundToSplit);
-                    if (It->bJoin)
-                        Note(Line.LyricVerseBufferIndex_RelocatedCompoundVerse_SplitToCompound);
-                } else {
-                    Pos.setY(Pos.y() + Line.VertOffset_FirstLyricLine);
-                }
-            }
-            Lyric_UpdateGroupBounds(*this, *S);
+            AdjustLyricsOf(*this, I, Line, Relocated);
         }
     }
+}
+
+void TNuo4SimpleBuffer::VertPlaceLinesAndLyrics() {
+    if (!Nuo4LinesRiseSeparately(LineInfoArray)) {
+        LineInfoArray_GetVertOffsets();
+        AdjustLyricsVertPos();
+        UpdateAllBasicSymbolsBoundsTotal_LineBounds();
+        return;
+    }
+    const TrecNuo4DocOptions& O = Nuo4DocOptions();
+    const double Gap = O.Param_VertSpacing.GapCoef_Score_Lyric * O.GetNormalStyleDigitSize().Height;
+    std::vector<TRelocatedVerse> Relocated;
+    if (FABCBuffer) {
+        ClearRelocatedVerses(LineInfoArray);
+        Relocated = RelocatedVerses(*this);
+    }
+    // A long score's symbols lie far beyond the caches: a line's few dozen are brought in once
+    // for its extent, its lyrics and the total bounds, in the order the three passes take.
+    const int32_t N = Basic_GetCount();
+    int32_t Next = 0;  // the first symbol whose total bounds are not yet updated
+    auto TotalTo = [&](int32_t ALast) {
+        for (; Next <= ALast && Next < N; ++Next) {
+            Basic_PrefetchAhead(Next);
+            BasicBuffer[size_t(Next)]->Update_Bounds_Total(true);
+        }
+    };
+    for (TrecNuo4LineInfoItem& Line : LineInfoArray) {
+        const TKoRange R = Line.BasicIndexRange;
+        const int32_t First = std::max(R.StartIndex, 0), Last = std::min(R.EndIndex(), N - 1);
+        TotalTo(First - 1);
+        double Top = 0, Bottom = 0;
+        for (int32_t I = First; I <= Last; ++I) {
+            Basic_PrefetchOwnAhead(I);
+            GrowVertExtent(Top, Bottom, BasicBuffer[size_t(I)]->Bounds());
+        }
+        LineInfo_SetVertOffsets(Line, Top, Bottom, Gap, O.bFirstLineLyricGapYIsRelToBaseline);
+        Line.Bounds.SetToEmpty();
+        for (int32_t I = First; I <= Last; ++I) {
+            // The line's symbols came in above; their groups are asked for here.
+            if (I + Nuo4PrefetchNear <= Last)
+                Nuo4PrefetchGroups(BasicBuffer[size_t(I + Nuo4PrefetchNear)].get());
+            if (FABCBuffer) AdjustLyricsOf(*this, I, Line, Relocated);
+            TNuo4Symbol* S = BasicBuffer[size_t(I)].get();
+            S->Update_Bounds_Total(true);
+            TrecNuo4CalcInfo_BoundsInfo Bx = S->BasicInfo().Bounds_Total;
+            Bx.MyOffset(S->Pos());
+            Line.Bounds.MyUnion(Bx);
+        }
+        Next = std::max(Next, Last + 1);
+    }
+    TotalTo(N - 1);
 }
 
 // ---- Underlines -----------------------------------------------------------------------------

@@ -62,7 +62,7 @@ std::vector<TrecNuo4KeyChange> TNuo4SimpleBuffer::GetKeyChangeArray() const {
 void TNuo4SimpleBuffer::UpdateMidiNotes() {
     std::vector<TrecNuo4MidiSymbol> Symbols(Basic_GetCount());
     for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         if (const TNuo4SymbolNote* N = Basic_GetSymbolNote(I)) {
             Symbols[I].bNote = true;
             Symbols[I].Pitches = N->GetPitches();
@@ -71,7 +71,7 @@ void TNuo4SimpleBuffer::UpdateMidiNotes() {
     const std::vector<TrecNuo4MidiResult> R =
         Nuo4CalcMidiNotes(Symbols, MeasureInfoArray, GetKeyChangeArray());
     for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         TrecNuo4BasicCalcInfo& C = Basic_GetSymbol(I)->MutBasicInfo();
         C.MidiNotes = R[I].MidiNotes;
         C.Key = int8_t(R[I].Key);

@@ -91,7 +91,7 @@ void TNuo4SimpleBuffer::RulesCheck_All() {
     std::vector<float> Coefs;
     std::vector<TNuo4BarlineStyle> Styles;
     for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         const TNuo4Symbol* S = Basic_GetSymbol(I);
         Coefs.push_back(S->AWCoef());
         const auto* Bar = Types[I] == sbstBarline

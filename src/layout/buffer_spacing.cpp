@@ -193,7 +193,7 @@ double TNuo4SimpleBuffer::_GetTotalWidth_Range(TKoRange ARange, double AIndent) 
     if (!Basic_CheckIndex(ARange)) return 0;
     double W = _GetLeftWidthPlusRightWidth_Range(ARange, AIndent);
     for (int32_t I = ARange.StartIndex; I < ARange.EndIndex(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         W += Basic_GetSymbol(I)->AW();
     }
     return W;
@@ -271,7 +271,7 @@ void TNuo4SimpleBuffer::JustifyLine(const TrecNuo4JustifyLineCall& ACall, int32_
     double Factor = 1;
     if (!Nuo4GetFitFactor(L, F, T, O.Param_FitFactor.MaxFactorForFitWidth, Factor)) return;
     for (int32_t I = R.StartIndex; I < R.EndIndex(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         TNuo4Symbol* S = Basic_GetSymbol(I);
         if (S->AWCoefIsLocked() && !O.HorzSpacing_IgnoreLockedAWCoef) continue;
         S->ZoomAWCoef(float(Factor));

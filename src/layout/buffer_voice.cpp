@@ -72,19 +72,30 @@ void TNuo4SimpleBuffer::ProcesSectionVoice() {
     TKoFineTimer& T = Nuo4FineTimer();
     T.Mark(0, "Enter-SimBuf.ProcesSectionVoice");
     T.Mark(0, "Enter-SimBuf.CreateAndAddBasicSymbols");
-    CreateAndAddBasicSymbols();
-    if (Basic_GetCount() > 0) {
-        GetArcInfoArray();
-        GetCalcInfo_Arc();
-        Basic_GetDV();
-        GetMeasureInfoArray();
-        CreateArticulations();
-        GetAccompMarkerRangeArray();
-    }
+    if (ProcessVoiceSymbols()) GetAccompMarkerRangeArray();
     T.Mark(0, "Exit-SimBuf.ProcesSectionVoice");
 }
 
-void TNuo4SimpleBuffer::CreateAndAddBasicSymbols() {
+bool TNuo4SimpleBuffer::ProcessVoiceSymbols() {
+    TrecNuo4VoiceFacts Facts;
+    CreateAndAddBasicSymbols(Facts);
+    if (Basic_GetCount() == 0) return false;
+    GetArcInfoArray(Facts.ArcMarks);
+    const std::vector<TrecNuo4CalcInfo_Arc> Arcs = GetCalcInfo_Arc();
+    const std::vector<TrecNuo4CalcInfo_DV> DV = GetMeasureInfoArray(Facts);
+    // A long score's symbols lie far beyond the caches: each is reached once to take what the
+    // steps above found for it and to have its articulations hung on it.
+    for (int32_t I = 0; I < Basic_GetCount(); ++I) {
+        Basic_PrefetchAhead(I);
+        TrecNuo4BasicCalcInfo& C = BasicBuffer[size_t(I)]->MutBasicInfo();
+        C.Arc = Arcs[size_t(I)];
+        C.DV = DV[size_t(I)];
+        CreateArticulations(I);
+    }
+    return true;
+}
+
+void TNuo4SimpleBuffer::CreateAndAddBasicSymbols(TrecNuo4VoiceFacts& AFacts) {
     const auto& Items = FABCBuffer->Section_Voice.Buffer;
     for (int32_t I = 0; I < int32_t(Items.size()); ++I) {
         if (!Items[I]) break;
@@ -95,10 +106,20 @@ void TNuo4SimpleBuffer::CreateAndAddBasicSymbols() {
         S->UpdateColorAndStyleToDefault();
         S->Update(true);
         TNuo4Symbol* P = S.get();
-        Basic_AddItem(std::move(S));
-        Basic_UpdateBoundsSelf(P->CalcInfo.SymbolBufferIndex.BufferInex);
+        const int32_t B = Basic_AddItem(std::move(S));
+        Basic_UpdateBoundsSelf(B);
         P->MutBasicInfo().Bounds_Total = P->CalcInfo.Bounds_Self;
         P->CalcInfo.SymbolABCTextInfo.InitializeToVoice(I);
+        // What the steps after read of the symbol, taken while it is at hand.
+        const auto& Arc = P->ABCAttachmentsInfo.Get().ArcInfo;
+        const int32_t Starts = int32_t(Arc.ArcStartings.size()), Ends = Arc.ArcEndings.Value;
+        if (Starts > 0 || Ends > 0) AFacts.ArcMarks.push_back({B, Starts, Ends});
+        const TNuo4SymbolType Type = Basic_GetSymbolType(B);
+        AFacts.DVSymbols.push_back({Type == sbstNote, P->GetDuration()});
+        TrecNuo4MeasureSymbol M;
+        M.Type = Type;
+        if (Type == sbstMeter) M.Meter = static_cast<const TNuo4SymbolMeter*>(P)->Rec().Meter;
+        AFacts.MeasureSymbols.push_back(M);
     }
 }
 
@@ -196,35 +217,31 @@ void TNuo4SimpleBuffer::Basic_UpdateBoundsSelf(int32_t AIndex) {
     S->CalcInfo.Bounds_Self = B;
 }
 
-void TNuo4SimpleBuffer::CreateArticulations() {
+void TNuo4SimpleBuffer::CreateArticulations(int32_t B) {
+    TNuo4SymbolNote* N = Basic_GetSymbolNote(B);
+    if (!N) return;
+    N->MutBasicInfo().AttachmentsInfo.Articulations.Reset();
+    const TNuo4ArticulationInfoItems& Items = N->ABCAttachmentsInfo.Get().Articulations;
+    if (Items.empty()) return;
     const TrecNuo4DocOptions& O = Nuo4DocOptions();
-    for (int32_t B = 0; B < Basic_GetCount(); ++B) {
-        Basic_PrefetchAhead(B);
-        TNuo4SymbolNote* N = Basic_GetSymbolNote(B);
-        if (!N) continue;
-        N->MutBasicInfo().AttachmentsInfo.Articulations.Reset();
-        const TNuo4ArticulationInfoItems& Items = N->ABCAttachmentsInfo.Get().Articulations;
-        if (Items.empty()) continue;
-        // The gaps are coefficients of the document's normal digit, whatever the note's style.
-        const double Dh = O.GetNormalStyleDigitSize().Height;
-        // From the digits: the marks stand over them, not over the sharp or flat beside them.
-        // A temporary voice stacks them from the top of the note's own box.
-        const QRectF Digits =
-            IsAttachBranch() ? QRectF() : GetBounds_MainAndChord_Basic(N->SymbolRec);
-        double Y =
-            (RectIsEmpty(Digits) ? N->Bounds().top() : Digits.top()) + O.ArticulationPosCoefY * Dh;
-        for (const TrecNuo4ArticulationInfoItem& It : Items) {
-            auto A = TNuo4SymbolArticulation::CreateFromDocument(It.Articulation);
-            A->SetNoteStyleIndex(N->NoteStyleIndex());
-            A->Update(true);
-            const double H = A->BlackBox().height();
-            TrecNuo4AttachBufferItem Item;
-            Item.Symbol = std::move(A);
-            Item.SourceIndex = Item.SourceIndex2 = B;
-            Item.AttachOffset = TGPPointF(0, Y);
-            Attach_AddItem(std::move(Item));
-            Y = Y - H + O.ArticulationPosCoefY * Dh;
-        }
+    // The gaps are coefficients of the document's normal digit, whatever the note's style.
+    const double Dh = O.GetNormalStyleDigitSize().Height;
+    // From the digits: the marks stand over them, not over the sharp or flat beside them.
+    // A temporary voice stacks them from the top of the note's own box.
+    const QRectF Digits = IsAttachBranch() ? QRectF() : GetBounds_MainAndChord_Basic(N->SymbolRec);
+    double Y =
+        (RectIsEmpty(Digits) ? N->Bounds().top() : Digits.top()) + O.ArticulationPosCoefY * Dh;
+    for (const TrecNuo4ArticulationInfoItem& It : Items) {
+        auto A = TNuo4SymbolArticulation::CreateFromDocument(It.Articulation);
+        A->SetNoteStyleIndex(N->NoteStyleIndex());
+        A->Update(true);
+        const double H = A->BlackBox().height();
+        TrecNuo4AttachBufferItem Item;
+        Item.Symbol = std::move(A);
+        Item.SourceIndex = Item.SourceIndex2 = B;
+        Item.AttachOffset = TGPPointF(0, Y);
+        Attach_AddItem(std::move(Item));
+        Y = Y - H + O.ArticulationPosCoefY * Dh;
     }
 }
 
@@ -261,7 +278,7 @@ void TNuo4SimpleBuffer::GetAccompMarkerRangeArray() {
 
 void TNuo4SimpleBuffer::Process_HiddenSymbols() {
     for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         const TNuo4Symbol* S = BasicBuffer[I].get();
         if (!S->Hided()) continue;
         const TrecNuo4CalcInfo_AttachmentsInfo& G = S->BasicInfo().AttachmentsInfo;

@@ -6,21 +6,29 @@
 
 namespace nuo4 {
 
+void GrowVertExtent(double& ATop, double& ABottom, const TGPRectF& AOwnBox) {
+    if (RectIsEmpty(AOwnBox)) return;
+    ATop = std::min(ATop, AOwnBox.top());
+    ABottom = std::max(ABottom, AOwnBox.bottom());
+}
+
+void LineInfo_SetVertOffsets(TrecNuo4LineInfoItem& ALine, double ATop, double ABottom,
+                             double AGapScoreLyric, bool bRelToBaseline) {
+    ALine.VertOffset_BasicSymbol_Top = static_cast<float>(ATop);
+    ALine.VertOffset_BasicSymbol_Bottom = static_cast<float>(ABottom);
+    ALine.VertOffset_FirstLyricLine =
+        static_cast<float>(bRelToBaseline ? AGapScoreLyric : AGapScoreLyric + ABottom);
+}
+
 void LineInfoArray_GetVertOffsets(TNuo4LineInfoArray& ALines,
                                   const std::vector<TGPRectF>& AOwnBoxes, double AGapScoreLyric,
                                   bool bRelToBaseline) {
     const int32_t N = static_cast<int32_t>(AOwnBoxes.size());
     for (auto& L : ALines) {
         double Top = 0, Bottom = 0;
-        for (int32_t I = L.BasicIndexRange.StartIndex; I <= L.BasicIndexRange.EndIndex(); ++I) {
-            if (I < 0 || I >= N || RectIsEmpty(AOwnBoxes[I])) continue;
-            Top = std::min(Top, AOwnBoxes[I].top());
-            Bottom = std::max(Bottom, AOwnBoxes[I].bottom());
-        }
-        L.VertOffset_BasicSymbol_Top = static_cast<float>(Top);
-        L.VertOffset_BasicSymbol_Bottom = static_cast<float>(Bottom);
-        L.VertOffset_FirstLyricLine =
-            static_cast<float>(bRelToBaseline ? AGapScoreLyric : AGapScoreLyric + Bottom);
+        for (int32_t I = L.BasicIndexRange.StartIndex; I <= L.BasicIndexRange.EndIndex(); ++I)
+            if (I >= 0 && I < N) GrowVertExtent(Top, Bottom, AOwnBoxes[I]);
+        LineInfo_SetVertOffsets(L, Top, Bottom, AGapScoreLyric, bRelToBaseline);
     }
 }
 

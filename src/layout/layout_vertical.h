@@ -11,6 +11,11 @@ namespace nuo4 {
 // Top and bottom of each line's basic symbols (their own boxes, reference line at Y 0), never
 // beyond 0, and the first lyric line: AGapScoreLyric (mm) below the reference line when
 // bRelToBaseline, else that much below the lowest bottom.
+// The same for one line, from the extent of its symbols' boxes: GrowVertExtent takes in one box
+// (an empty one changes nothing), starting from 0 and 0.
+void GrowVertExtent(double& ATop, double& ABottom, const TGPRectF& AOwnBox);
+void LineInfo_SetVertOffsets(TrecNuo4LineInfoItem& ALine, double ATop, double ABottom,
+                             double AGapScoreLyric, bool bRelToBaseline);
 void LineInfoArray_GetVertOffsets(TNuo4LineInfoArray& ALines,
                                   const std::vector<TGPRectF>& AOwnBoxes, double AGapScoreLyric,
                                   bool bRelToBaseline);

@@ -179,10 +179,15 @@ void TNuo4SimpleBuffer::Basic_PrefetchAhead(int32_t AIndex) const {
         Nuo4PrefetchGroups(BasicBuffer[AIndex + Nuo4PrefetchNear].get());
 }
 
+void TNuo4SimpleBuffer::Basic_PrefetchOwnAhead(int32_t AIndex) const {
+    if (AIndex + Nuo4PrefetchFar < Basic_GetCount())
+        Nuo4PrefetchSymbol(BasicBuffer[AIndex + Nuo4PrefetchFar].get());
+}
+
 void TNuo4SimpleBuffer::Basic_OffsetSymbols(TKoRange ARange, TGPPointF AOffset) {
     if (!ARange.IsNonEmpty()) return;
     for (int32_t I = ARange.StartIndex; I <= ARange.EndIndex(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         if (TNuo4Symbol* S = Basic_GetSymbol(I)) S->SetPos(S->Pos() + AOffset);
     }
 }
@@ -318,7 +323,7 @@ int32_t TNuo4SimpleBuffer::GetMeasureIndex_FromBasicIndex(int32_t ABasicIndex) c
 void TNuo4SimpleBuffer::UpdateAllBasicSymbolsHorzPosFromAW(TGPPointF AFirstPoint) {
     TGPPointF P = AFirstPoint;
     for (int32_t I = 0; I < Basic_GetCount(); ++I) {
-        Basic_PrefetchAhead(I);
+        Basic_PrefetchOwnAhead(I);
         TNuo4Symbol* S = BasicBuffer[I].get();
         S->SetPos(P);
         P.setX(P.x() + S->AW());
@@ -345,13 +350,7 @@ void TNuo4SimpleBuffer::UpdateAllBasicSymbols() {
     }
 }
 
-namespace {
-
-// Whether the non-empty lines cover rising, separate basic ranges, and the justification calls
-// come in the order of their lines: then each line can be justified, updated and placed in one
-// walk, and every symbol sees the same steps in the same order as in three passes.
-bool LinesCanBeWalkedOnce(const std::vector<TrecNuo4LineInfoItem>& ALines,
-                          const std::vector<TrecNuo4JustifyLineCall>& ACalls) {
+bool Nuo4LinesRiseSeparately(const std::vector<TrecNuo4LineInfoItem>& ALines) {
     int32_t End = -1;
     for (const TrecNuo4LineInfoItem& L : ALines) {
         const TKoRange R = L.BasicIndexRange;
@@ -359,6 +358,17 @@ bool LinesCanBeWalkedOnce(const std::vector<TrecNuo4LineInfoItem>& ALines,
         if (R.StartIndex <= End) return false;
         End = R.EndIndex();
     }
+    return true;
+}
+
+namespace {
+
+// Whether the lines rise separately and the justification calls come in the order of their
+// lines: then each line can be justified, updated and placed in one walk, and every symbol sees
+// the same steps in the same order as in three passes.
+bool LinesCanBeWalkedOnce(const std::vector<TrecNuo4LineInfoItem>& ALines,
+                          const std::vector<TrecNuo4JustifyLineCall>& ACalls) {
+    if (!Nuo4LinesRiseSeparately(ALines)) return false;
     for (size_t C = 1; C < ACalls.size(); ++C)
         if (ACalls[C].LineIndex < ACalls[C - 1].LineIndex) return false;
     return true;

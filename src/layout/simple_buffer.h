@@ -44,6 +44,18 @@ struct TrecNuo4SymbolAccompMarker;
 struct TrecNuo4ArcBasicInfo;    // layout/arc_placement.h
 struct TNuo4ArcPlacementState;  // layout/arc_placement.h
 
+// Whether the lines' non-empty basic ranges rise and do not overlap: then a walk line by line
+// reaches every symbol of a line once.
+bool Nuo4LinesRiseSeparately(const std::vector<TrecNuo4LineInfoItem>& ALines);
+
+// What the voice steps read of each basic symbol, gathered as the symbols are made: the arc
+// marks (only where there are any), and per symbol its duration and, for a meter, its meter.
+struct TrecNuo4VoiceFacts {
+    std::vector<TrecNuo4ArcMarkCount> ArcMarks;
+    std::vector<TrecNuo4DVSymbol> DVSymbols;
+    std::vector<TrecNuo4MeasureSymbol> MeasureSymbols;
+};
+
 using TNuo4SymbolPtr = std::unique_ptr<TNuo4Symbol>;
 using TNuo4SymbolBuffer = std::vector<TNuo4SymbolPtr>;
 
@@ -127,6 +139,9 @@ class TNuo4SimpleBuffer {
     // Called by a pass over the basic symbols at every index, in order: asks memory early for
     // the symbols and groups it reaches next (layout/symbol_prefetch.h).
     void Basic_PrefetchAhead(int32_t AIndex) const;
+    // The same for a walk that reads only the symbols' own fields, not their attach groups:
+    // finding the groups reads a symbol still on its way, and so waits for it.
+    void Basic_PrefetchOwnAhead(int32_t AIndex) const;
     void Basic_Clear() {
         BasicBuffer.clear();
         FBasicTypes.clear();
@@ -330,25 +345,29 @@ class TNuo4SimpleBuffer {
 
     // ---- The build, in the order ProcessABCBuffer runs it -------------------------------------
     void ProcessABCBuffer();
-    void ProcessSection_Fonts();        // 1
-    void ProcessSection_Options();      // 2
-    void ProcessSection_Title();        // 3: title block, FirstLineTop_Min
-    void ProcesSectionVoice();          // 4
-    void CreateAndAddBasicSymbols();    // 4.1
-    void GetArcInfoArray();             // 4.3
-    void GetCalcInfo_Arc();             //
-    void Basic_GetDV();                 // 4.4
-    void GetMeasureInfoArray();         //
-    void CreateArticulations();         // 4.5
-    void GetAccompMarkerRangeArray();   // 4.6
-    void ProcessSection_Lyrics();       // 5
-    void ProcessSection_Attachments();  // 6
-    void ProcessSection_Page();         // 7
-    void LocateAllSymbols();            // 8
-    void Process_HiddenSymbols();       // 9
-    void Process_System();              // 10 (with lines and pages)
-    void UpdateMidiNotes();             // 11
-    void RulesCheck_All();              // 12 (with lines and pages)
+    void ProcessSection_Fonts();    // 1
+    void ProcessSection_Options();  // 2
+    void ProcessSection_Title();    // 3: title block, FirstLineTop_Min
+    void ProcesSectionVoice();      // 4
+    // 4.1 to 4.5, with the symbols of the voice reached twice: once to make them, once to
+    // store what the steps between found; false when the voice has no symbol.
+    bool ProcessVoiceSymbols();
+    void CreateAndAddBasicSymbols(TrecNuo4VoiceFacts& AFacts);              // 4.1
+    void GetArcInfoArray(const std::vector<TrecNuo4ArcMarkCount>& AMarks);  // 4.3
+    // Whether arcs start at, end at or pass over each basic symbol.
+    std::vector<TrecNuo4CalcInfo_Arc> GetCalcInfo_Arc() const;
+    // 4.4: durations and measures; the beat positions of every basic symbol.
+    std::vector<TrecNuo4CalcInfo_DV> GetMeasureInfoArray(TrecNuo4VoiceFacts& AFacts);
+    void CreateArticulations(int32_t ABasicIndex);  // 4.5: of one note
+    void GetAccompMarkerRangeArray();               // 4.6
+    void ProcessSection_Lyrics();                   // 5
+    void ProcessSection_Attachments();              // 6
+    void ProcessSection_Page();                     // 7
+    void LocateAllSymbols();                        // 8
+    void Process_HiddenSymbols();                   // 9
+    void Process_System();                          // 10 (with lines and pages)
+    void UpdateMidiNotes();                         // 11
+    void RulesCheck_All();                          // 12 (with lines and pages)
     // A temporary voice: the voice steps, lyrics, hidden symbols and the one-line layout.
     void ProcessAttachBranch();
     void LocateAllSymbols_AttachBranch();
@@ -386,6 +405,9 @@ class TNuo4SimpleBuffer {
                             const std::vector<double>& APageMoves);
     // UpdateAllBasicSymbolsBoundsTotal and LineInfoArray_GetBounds in one walk.
     void UpdateAllBasicSymbolsBoundsTotal_LineBounds();
+    // LineInfoArray_GetVertOffsets, AdjustLyricsVertPos and the step above, line by line where
+    // the lines rise separately (else the three in turn), with the same results.
+    void VertPlaceLinesAndLyrics();
     void AttachBranch_AutoAlign();
     void AutoAlign_WrappedSpecialArcsAndFangZis();
     // Wrapped special arcs and voltas with automatic alignment reach the edge of their line.

@@ -1,8 +1,9 @@
 // The layout steps that run in one walk over a long score (justification with the update and
 // placement of the symbols, line by line; the two moves of the lines onto their pages; the total
 // bounds and the lyric spacing inside the automatic spacing; the total bounds inside the line
-// bounds) leave every number exactly as the steps run one after another do: on the demo songs, and
-// on line and paragraph arrangements that the line walk must not take as they are.
+// bounds; the lines' vertical extents, lyric places and bounds, line by line) leave every number
+// exactly as the steps run one after another do: on the demo songs, and on line and paragraph
+// arrangements that the line walk must not take as they are.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,7 +59,12 @@ std::vector<double> Numbers(TNuo4SimpleBuffer& B) {
     }
     for (const TrecNuo4LineInfoItem& L : B.LineInfoArray) {
         AddBounds(R, L.Bounds);
-        R.push_back(L.BaselineY);
+        R.insert(R.end(), {L.BaselineY, L.VertOffset_BasicSymbol_Top,
+                           L.VertOffset_BasicSymbol_Bottom, L.VertOffset_FirstLyricLine});
+    }
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+        const TGPPointF P = B.Attach_GetSymbol(A)->AttachInfo().AttachPos;
+        R.insert(R.end(), {P.x(), P.y()});
     }
     for (const TrecNuo4PageInfoItem& P : B.PageInfoArray) AddBounds(R, P.Bounds);
     return R;
@@ -157,6 +163,23 @@ TEST_P(LayoutWalks, TotalBoundsAndLyricSpacingInsideOtherWalksEqualTheirOwnPasse
     A().UpdateAllBasicSymbolsBoundsTotal();
     A().LineInfoArray_GetBounds();
     B().UpdateAllBasicSymbolsBoundsTotal_LineBounds();
+    EXPECT_EQ(Numbers(B()), Numbers(A()));
+}
+
+TEST_P(LayoutWalks, VerticalPlacementByLineEqualsItsPasses) {
+    // Lyrics back on the reference line and the line offsets changed, so that lyric places and
+    // line extents come out of this step alone.
+    for (TNuo4SimpleBuffer* X : {&A(), &B()}) {
+        for (int32_t A = 0; A < X->Attach_GetCount(); ++A)
+            if (X->Attach_IsLyric(A)) X->Attach_GetSymbol(A)->MutAttachInfo().AttachPos.setY(0);
+        for (TrecNuo4LineInfoItem& L : X->LineInfoArray) L.VertOffset_FirstLyricLine = -99;
+    }
+    const std::vector<double> Before = Numbers(A());
+    A().LineInfoArray_GetVertOffsets();
+    A().AdjustLyricsVertPos();
+    A().UpdateAllBasicSymbolsBoundsTotal_LineBounds();
+    B().VertPlaceLinesAndLyrics();
+    EXPECT_NE(Numbers(A()), Before);
     EXPECT_EQ(Numbers(B()), Numbers(A()));
 }
 
