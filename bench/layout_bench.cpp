@@ -12,11 +12,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "format/abc_buffer.h"
 #include "format/doc_options.h"
@@ -219,6 +221,44 @@ void BM_SongLayout(benchmark::State& AState) {
         double(Pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SongLayout)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Layout per page of the 200-page song against the 10-page one, side by side: each round builds
+// and frees the long song once and the short one as many times as make the same number of pages,
+// so that both meet the same machine (a shared one drifts by more than the difference sought).
+// The medians over the rounds, in processor time of this thread.
+void BM_SongLayoutRatio(benchmark::State& AState) {
+    EnsureApplication();
+    const std::u16string& Short = SongOfPages(10);
+    const std::u16string& Long = SongOfPages(200);
+    auto BuildAndFree = [](const std::u16string& AText) {
+        auto ABC = std::make_unique<TNuo4ABCBuffer>(AText);
+        auto B = std::make_unique<TNuo4SimpleBuffer>(ABC.get());
+        const int32_t Pages = int32_t(B->PageInfoArray.size());
+        B.reset();
+        ABC.reset();
+        return Pages;
+    };
+    std::vector<double> ShortPerPage, LongPerPage, Ratios;
+    for (auto _ : AState) {
+        const double T0 = ThreadSeconds();
+        const int32_t LongPages = BuildAndFree(Long);
+        const double T1 = ThreadSeconds();
+        int32_t ShortPages = 0;
+        while (ShortPages < LongPages) ShortPages += BuildAndFree(Short);
+        const double T2 = ThreadSeconds();
+        LongPerPage.push_back((T1 - T0) / LongPages);
+        ShortPerPage.push_back((T2 - T1) / ShortPages);
+        Ratios.push_back(LongPerPage.back() / ShortPerPage.back());
+    }
+    auto Median = [](std::vector<double> V) {
+        std::sort(V.begin(), V.end());
+        return V.empty() ? 0.0 : V[V.size() / 2];
+    };
+    AState.counters["us_per_page_10"] = Median(ShortPerPage) * 1e6;
+    AState.counters["us_per_page_200"] = Median(LongPerPage) * 1e6;
+    AState.counters["ratio_200_10"] = Median(Ratios);
+}
+BENCHMARK(BM_SongLayoutRatio)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 // The 10-page song with a temporary voice of six notes and their lyrics on every line, aligned
 // under the first measure of the line: each is a small buffer built inside the document's.
