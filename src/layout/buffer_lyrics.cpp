@@ -113,7 +113,7 @@ void Lyric_CreateAll(TNuo4SimpleBuffer& B) {
             auto S = std::make_unique<TNuo4SymbolLyric>(std::move(Rec));
             S->Update(true);
             S->CalcInfo.SymbolABCTextInfo.InitializeToLyrics(V, K);
-            S->CalcInfo.bIsLyricVerseStart = K == 0;
+            S->SetLyricVerseStart(K == 0);
             TrecNuo4AttachBufferItem Item;
             Item.Symbol = std::move(S);
             Item.SourceIndex = Item.SourceIndex2 = Note;

@@ -14,6 +14,16 @@
 
 namespace nuo4 {
 
+namespace {
+
+// Gives back the room the arrays took while growing by doubling.
+template <typename... TArrays>
+void ShrinkToFit(TArrays&... AArrays) {
+    (AArrays.shrink_to_fit(), ...);
+}
+
+}  // namespace
+
 const char* const Nuo4SimBufProcessMarks[11] = {
     "Enter-SimBuf.Process",
     "SimBuf.Process-SectionsFonts",
@@ -118,6 +128,13 @@ void TNuo4SimpleBuffer::ProcessABCBuffer() {
     UpdateMidiNotes();
     RulesCheck_All();
     GetAttachIndexArray_ByLine();
+    // The built score is kept for as long as it is shown and edited: a quarter of its arrays
+    // on average would be room that was never used.
+    ShrinkToFit(BasicBuffer, FBasicTypes, AttachBuffer, FAttachTypes, FAttachOwners, FAttachOcupy,
+                PageBuffer, ParagraphRangeArray, ParagraphInfoArray, MeasureInfoArray,
+                LineRangeArray, LineInfoArray, PageRangeArray, PageInfoArray, ArcRangeArray,
+                ArcInfoArray, FangZiInfoArray, AccompMarkerRangeArray, SystemLineRangeArray,
+                SystemLineInfoArray);
     T.Mark(0, M[9]);
     T.Mark(0, M[10]);
 }

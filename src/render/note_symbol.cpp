@@ -8,6 +8,10 @@
 
 namespace nuo4 {
 
+// Most of a score's symbols are notes: with the allocator's word in front, a note fills a
+// 352-byte block of the heap; one byte more takes the next size up.
+static_assert(sizeof(void*) != 8 || sizeof(TNuo4SymbolNote) <= 344);
+
 TNuo4SymbolNote::TNuo4SymbolNote(const TrecNuo4SymbolNote& ARec) {
     Create(&ARec);
 }

@@ -34,6 +34,7 @@ void TNuo4Symbol::Create(const void* APSymbolRec) {
     FElementList.Clear();
     ABCAttachmentsInfo.Reset();
     CalcInfo.SetToDefault();
+    FLyricVerseStart = false;
     if (HasBasicInfo()) MutBasicInfo().SetToDefault();
     if (HasAttachInfo()) MutAttachInfo() = TrecNuo4CalcInfo_WhenAsAttachSymbol();
     FColor = Nuo4DefaultSymbolColor();
@@ -333,7 +334,7 @@ void TNuo4Symbol::Draw(TKoGraphics& G) {
         Back = V.HighlightBkColor;
     } else if (T != sbstNote) {
         if (T == sbstReturn) Fore = Nuo4ReturnSymbolColor;
-        if (T == sbstLyric && CalcInfo.bIsLyricVerseStart && V.bShowAuxInfo_LyricVerseStart)
+        if (T == sbstLyric && FLyricVerseStart && V.bShowAuxInfo_LyricVerseStart)
             Back = V.LyricVerseStartBkColor;
         else if (IsAttachments(T) && V.bShowAuxInfo_AttachmentsBk)
             Back = V.AttachmentsBkColor;

@@ -141,6 +141,9 @@ class TNuo4Symbol {
     void DrawToPDF() const {}
 
     TrecNuo4SymbolCalcInfo CalcInfo;
+    // The first lyric of its verse (the view can mark it).
+    bool IsLyricVerseStart() const { return FLyricVerseStart; }
+    void SetLyricVerseStart(bool bValue) { FLyricVerseStart = bValue; }
     // The layout data of a basic symbol (TNuo4BasicSymbol); every other kind reads a shared
     // empty one. Only basic symbols may be written (a debug build asserts it).
     const TrecNuo4BasicCalcInfo& BasicInfo() const;
@@ -155,10 +158,8 @@ class TNuo4Symbol {
     void Update_Bounds_Total(bool bLyricOcupy) {
         MutBasicInfo().Update_Bounds_Total(CalcInfo.Bounds_Self, bLyricOcupy);
     }
-    // Arc marks, volta text and articulations of the symbol's text; read with Get().
-    TNuo4OutOfLine<TrecNuo4ABCAttachmentsInfoWithinSectionVoice> ABCAttachmentsInfo;
-    // bWithinAttachBranch and bWithinAttachBranchAndForceSubStyle follow the private fields
-    // (below), beside the other flags.
+    // ABCAttachmentsInfo, bWithinAttachBranch and bWithinAttachBranchAndForceSubStyle follow
+    // the private fields (below): the flags beside the other flags, the pointer on a word.
 
   protected:
     // Which of the kind-specific layout data the most-derived class carries.
@@ -188,11 +189,13 @@ class TNuo4Symbol {
   private:
     void CopyLockedRightLineSpacing();
 
-    // Every symbol of a long score holds these: ordered so that no room is lost to alignment.
+    // Every symbol of a long score holds these: ordered so that no room is lost to alignment
+    // (the colour fills the word after the layout data) and the flags packed, so that the class
+    // ends on a word and its derived classes' data follows without a gap.
+    TGPColor FColor = 0xFF000000u;
     TGPPointF FPos;
     TGPRectF32 FBounds;
     TNuo4SymbolElementList FElementList;
-    TGPColor FColor = 0xFF000000u;
     float FAWCoef = 0;
     // The main and sub style, also kept in the record where the record has one.
     TrecNuo4NoteStyleIndex FNoteStyleIndex;
@@ -202,11 +205,14 @@ class TNuo4Symbol {
     // The elements were current until the advance width changed, and nothing else did since.
     bool FOnlyAWChanged : 1 = false;
     uint8_t FDataKind : 2 = sdkNone;
+    bool FLyricVerseStart : 1 = false;
 
   public:
     // Built for a temporary voice; there, forced to the voice's sub style.
-    bool bWithinAttachBranch = false;
-    bool bWithinAttachBranchAndForceSubStyle = false;
+    bool bWithinAttachBranch : 1 = false;
+    bool bWithinAttachBranchAndForceSubStyle : 1 = false;
+    // Arc marks, volta text and articulations of the symbol's text; read with Get().
+    TNuo4OutOfLine<TrecNuo4ABCAttachmentsInfoWithinSectionVoice> ABCAttachmentsInfo;
 
   private:
     void MarkAWChanged() {

@@ -44,28 +44,38 @@ uint8_t* TNuo4MidiNoteList::Heap() const {
     return P;
 }
 
+uint32_t TNuo4MidiNoteList::BlockCount() const {
+    uint32_t N;
+    std::memcpy(&N, FData + sizeof(uint8_t*), sizeof N);
+    return N;
+}
+
 void TNuo4MidiNoteList::Free() {
-    if (FCount > InlineCount) delete[] Heap();
+    if (IsInBlock()) delete[] Heap();
     FCount = 0;
 }
 
 void TNuo4MidiNoteList::Assign(const uint8_t* ANotes, size_t ACount) {
+    static_assert(sizeof(uint8_t*) + sizeof(uint32_t) <= InlineCount);
     if (ACount > InlineCount) {
         auto* P = new uint8_t[ACount];
         std::memcpy(P, ANotes, ACount);
         Free();
+        const uint32_t N = uint32_t(ACount);
         std::memcpy(FData, &P, sizeof P);
+        std::memcpy(FData + sizeof P, &N, sizeof N);
+        FCount = InBlock;
     } else {
         uint8_t Copy[InlineCount];
         if (ACount) std::memcpy(Copy, ANotes, ACount);
         Free();
         if (ACount) std::memcpy(FData, Copy, ACount);
+        FCount = uint16_t(ACount);
     }
-    FCount = uint32_t(ACount);
 }
 
 uint8_t TNuo4MidiNoteList::at(size_t AIndex) const {
-    if (AIndex >= FCount) throw std::out_of_range("TNuo4MidiNoteList::at");
+    if (AIndex >= size()) throw std::out_of_range("TNuo4MidiNoteList::at");
     return data()[AIndex];
 }
 

@@ -47,11 +47,11 @@ class TNuo4MidiNoteList {
     }
     ~TNuo4MidiNoteList() { Free(); }
 
-    size_t size() const { return FCount; }
+    size_t size() const { return IsInBlock() ? BlockCount() : FCount; }
     bool empty() const { return FCount == 0; }
-    const uint8_t* data() const { return FCount > InlineCount ? Heap() : FData; }
+    const uint8_t* data() const { return IsInBlock() ? Heap() : FData; }
     const uint8_t* begin() const { return data(); }
-    const uint8_t* end() const { return data() + FCount; }
+    const uint8_t* end() const { return data() + size(); }
     uint8_t operator[](size_t AIndex) const { return data()[AIndex]; }
     // Throws std::out_of_range outside 0 ... size()-1, as a vector's at().
     uint8_t at(size_t AIndex) const;
@@ -61,13 +61,18 @@ class TNuo4MidiNoteList {
 
   private:
     static constexpr size_t InlineCount = 12;
+    // FCount of a list in a block of its own: the count itself follows the block's address.
+    static constexpr uint16_t InBlock = InlineCount + 1;
+    bool IsInBlock() const { return FCount == InBlock; }
     uint8_t* Heap() const;
+    uint32_t BlockCount() const;
     void Free();
     void Assign(const uint8_t* ANotes, size_t ACount);
 
-    // The notes, or (beyond InlineCount) the address of their block.
-    alignas(4) uint8_t FData[InlineCount] = {};
-    uint32_t FCount = 0;
+    // The notes, or the address of their block and their count. A small count keeps every
+    // symbol of the voice two bytes short of a word, which its other small fields fill.
+    uint8_t FData[InlineCount] = {};
+    uint16_t FCount = 0;
 };
 
 struct TrecNuo4CalcInfo_DV {
@@ -258,7 +263,6 @@ struct TrecNuo4SymbolCalcInfo {
     TrecNuo4SymbolBufferIndex SymbolBufferIndex;
     TrecNuo4CalcInfo_SymboABCTextInfo SymbolABCTextInfo;
     TrecNuo4CalcInfo_SymbolBoundsInfo Bounds_Self;
-    bool bIsLyricVerseStart = false;
 
     // Indexes -1, rectangles empty, no text origin.
     void SetToDefault() { *this = TrecNuo4SymbolCalcInfo(); }
@@ -266,13 +270,14 @@ struct TrecNuo4SymbolCalcInfo {
 
 // What only the symbols of the voice keep: attach symbols (most of a score's symbols with
 // lyrics) do without it.
+// The MIDI notes come last, so that the two bytes after them hold the key and the arcs.
 struct TrecNuo4BasicCalcInfo {
     TrecNuo4CalcInfo_AttachmentsInfo AttachmentsInfo;
-    TNuo4MidiNoteList MidiNotes;
     TrecNuo4CalcInfo_SymbolBoundsInfo Bounds_Total;
     TrecNuo4CalcInfo_DV DV;
     float ExtraBoundsForLyric_Left = 0;
     float ExtraBoundsForLyric_Right = 0;
+    TNuo4MidiNoteList MidiNotes;
     int8_t Key = 0;  // 0 ... 11
     TrecNuo4CalcInfo_Arc Arc;
 

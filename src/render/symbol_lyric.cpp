@@ -130,21 +130,27 @@ const TrecNuo4PureNoteStyle* StyleOf(const TrecNuo4NoteStyleIndex& AIndex) {
 
 TNuo4LyricDataRef& TNuo4LyricDataRef::operator=(TNuo4LyricDataRef&& AOther) noexcept {
     if (this != &AOther) {
-        FOwned = std::move(AOther.FOwned);
-        FData = std::exchange(AOther.FData, nullptr);
+        Release();
+        FBits = std::exchange(AOther.FBits, 0);
     }
     return *this;
 }
 
 TNuo4LyricDataRef& TNuo4LyricDataRef::operator=(TrecNuo4SymbolPureLyricData AData) {
-    FOwned = std::make_unique<TrecNuo4SymbolPureLyricData>(std::move(AData));
-    FData = FOwned.get();
+    auto* P = new TrecNuo4SymbolPureLyricData(std::move(AData));
+    Release();
+    FBits = reinterpret_cast<uintptr_t>(P) | 1u;
     return *this;
 }
 
 void TNuo4LyricDataRef::Refer(const TrecNuo4SymbolPureLyricData& AData) {
-    FOwned.reset();
-    FData = &AData;
+    Release();
+    FBits = reinterpret_cast<uintptr_t>(&AData);
+}
+
+void TNuo4LyricDataRef::Release() {
+    if (IsOwned()) delete Data();
+    FBits = 0;
 }
 
 void TNuo4LyricDataRef::CheckUnderlineArray() {
@@ -157,7 +163,7 @@ void TNuo4LyricDataRef::CheckUnderlineArray() {
 
 const TrecNuo4SymbolPureLyricData& TNuo4LyricDataRef::Get() const {
     static const TrecNuo4SymbolPureLyricData Default;
-    return FData ? *FData : Default;
+    return FBits ? *Data() : Default;
 }
 
 const std::u16string& TNuo4LyricVerseIndexText::Get() const {

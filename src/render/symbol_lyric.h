@@ -6,6 +6,7 @@
 
 #include <QPainterPath>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class TNuo4LyricDataRef {
     TNuo4LyricDataRef() = default;
     TNuo4LyricDataRef(const TNuo4LyricDataRef& AOther) { *this = AOther.Get(); }
     TNuo4LyricDataRef(TNuo4LyricDataRef&& AOther) noexcept { *this = std::move(AOther); }
+    ~TNuo4LyricDataRef() { Release(); }
     TNuo4LyricDataRef& operator=(const TNuo4LyricDataRef& AOther) {
         if (this != &AOther) *this = AOther.Get();
         return *this;
@@ -63,7 +65,7 @@ class TNuo4LyricDataRef {
 
     // Refers to AData without a copy: AData must outlive this reference and every move of it.
     void Refer(const TrecNuo4SymbolPureLyricData& AData);
-    bool IsReference() const { return FData && !FOwned; }
+    bool IsReference() const { return FBits != 0 && !IsOwned(); }
     // Gives a valid lyric one count per character; a referred lyric that lacks them becomes an
     // owned copy, since the scanned record is never changed.
     void CheckUnderlineArray();
@@ -73,15 +75,25 @@ class TNuo4LyricDataRef {
     bool operator==(const TNuo4LyricDataRef& AOther) const { return Get() == AOther.Get(); }
 
   private:
-    const TrecNuo4SymbolPureLyricData* FData = nullptr;  // FOwned's, or the referred one
-    std::unique_ptr<TrecNuo4SymbolPureLyricData> FOwned;
+    const TrecNuo4SymbolPureLyricData* Data() const {
+        return reinterpret_cast<const TrecNuo4SymbolPureLyricData*>(FBits & ~uintptr_t(1));
+    }
+    bool IsOwned() const { return FBits & 1u; }
+    // Deletes the data if owned; refers to nothing afterwards.
+    void Release();
+
+    // Every lyric of a score keeps one, so it takes one word: the address of the data, its
+    // lowest bit (free, the data being word-aligned) set when the data is owned.
+    uintptr_t FBits = 0;
+    static_assert(alignof(TrecNuo4SymbolPureLyricData) >= 2);
 };
 
+// The style comes last: after three words it takes no room of its own.
 struct TrecNuo4SymbolLyric {
-    TrecNuo4NoteStyleIndex NoteStyleIndex;
     TNuo4LyricDataRef Data;
     TrecNuo4LyricExtraData ExtraData;
     TNuo4LyricVerseIndexText VerseIndexText;  // "1." before the first lyric of a verse
+    TrecNuo4NoteStyleIndex NoteStyleIndex;
 
     void SetToDefault() { *this = TrecNuo4SymbolLyric(); }
     bool operator==(const TrecNuo4SymbolLyric&) const = default;

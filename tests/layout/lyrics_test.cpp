@@ -82,8 +82,8 @@ TEST_F(DocumentLyrics, VersesHangCentredUnderTheirNotesOneLinePerVerse) {
     EXPECT_GT(Note->GetLyricBounds().top(), First - 0.5);
     EXPECT_GE(Note->BasicInfo().Bounds_Total.Layout.bottom(), First + Spacing());
     // Only the first lyric of a verse is its start.
-    EXPECT_TRUE(B.Attach_GetSymbol(0)->CalcInfo.bIsLyricVerseStart);
-    EXPECT_FALSE(B.Attach_GetSymbol(1)->CalcInfo.bIsLyricVerseStart);
+    EXPECT_TRUE(B.Attach_GetSymbol(0)->IsLyricVerseStart());
+    EXPECT_FALSE(B.Attach_GetSymbol(1)->IsLyricVerseStart());
 }
 
 TEST_F(DocumentLyrics, LyricSymbolsReferToTheScannedLyricsWithoutACopy) {

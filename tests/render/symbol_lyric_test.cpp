@@ -308,5 +308,16 @@ TEST_F(LyricSymbol, ReferredLyricDataIsNeverChangedAndCopiesOwnTheirs) {
     // The copy outlives the referred data (AddressSanitizer would see a stale read).
     EXPECT_EQ(Copy.Data->Text, u"我们");
     EXPECT_EQ(Copy.Data->GetUnderlineCount(0), 1);
+    // An owned copy moves without a copy; a new reference frees it (LeakSanitizer would see it
+    // lost) and the moved-from one reads as empty.
+    TNuo4LyricDataRef Owned = Copy.Data;
+    const TrecNuo4SymbolPureLyricData* P = &Owned.Get();
+    TNuo4LyricDataRef Moved = std::move(Owned);
+    EXPECT_EQ(&Moved.Get(), P);
+    EXPECT_FALSE(Moved.IsReference());
+    EXPECT_TRUE(Owned.Get().Text.empty());
+    Moved.Refer(Unchecked);
+    EXPECT_TRUE(Moved.IsReference());
+    EXPECT_EQ(&Moved.Get(), &Unchecked);
     EXPECT_TRUE(Unchecked.TextUnderlineCountArray.empty());
 }

@@ -464,7 +464,7 @@ TEST_F(SymbolTest, BackgroundsOfVerseStartsAttachmentsAndPageSymbols) {
     TTestLyric Lyric(TDummyRec(), {RectPath(1, 1, 1, 1)});
     Lyric.LayoutBounds = TGPRectF(0, 0, 3, 3);
     EXPECT_EQ(BackgroundOf(Lyric), White);  // an ordinary lyric has none
-    Lyric.CalcInfo.bIsLyricVerseStart = true;
+    Lyric.SetLyricVerseStart(true);
     EXPECT_TRUE(Near(BackgroundOf(Lyric), Over(V.LyricVerseStartBkColor, White)));
 
     TTestAttachText Text(TrecNuo4SymbolAttachText(), {RectPath(1, 1, 1, 1)});

@@ -487,9 +487,10 @@ TEST(SymbolElementList, EmptyFillsTakeNoRoomAndEverySlotReadsBack) {
 }
 
 // The MIDI notes and attach indexes keep a few values in place and more in a block: both
-// read back, copy and compare alike on either side of that limit.
+// read back, copy and compare alike on either side of that limit, and beyond what a small
+// in-place count could hold.
 TEST(SymbolCalcInfo, SmallListsHoldAnyCountAndCopyDeeply) {
-    for (size_t N : {0, 1, 2, 3, 12, 13, 40}) {
+    for (size_t N : {0, 1, 2, 3, 12, 13, 40, 70000}) {
         std::vector<uint8_t> Midi;
         std::vector<int32_t> Indexes;
         for (size_t I = 0; I < N; ++I) {
