@@ -19,6 +19,7 @@
 #include "format/score_file.h"
 #include "format/score_file_save.h"
 #include "gen/score_gen.h"
+#include "layout/heap_pages.h"
 #include "layout/simple_buffer.h"
 #include "render/music_font.h"
 
@@ -162,6 +163,7 @@ void Run(int32_t APages, int APresses) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Nuo4RestartWithHugePageHeap(argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication App(argc, argv);
     Nuo4Render_Init();

@@ -83,20 +83,26 @@ const std::u16string& TextOfPages(int32_t APages) {
     return Cache[APages] = ScoreText(Low);
 }
 
+// Blocks in use, those the allocator maps on their own (large arrays) included.
+size_t HeapInUse() {
+    const struct mallinfo2 M = mallinfo2();
+    return M.uordblks + M.hblkhd;
+}
+
 void BM_LayoutScore(benchmark::State& AState) {
     EnsureApplication();
     const std::u16string& Text = TextOfPages(int32_t(AState.range(0)));
     int32_t Pages = 0, BasicCount = 0, AttachCount = 0;
     size_t HeapBytes = 0, RecordBytes = 0;
     for (auto _ : AState) {
-        const size_t Before = mallinfo2().uordblks;
+        const size_t Before = HeapInUse();
         const size_t RecordsBefore = VoiceRecordPool_BytesInUse();
         TNuo4ABCBuffer ABC(Text);
         TNuo4SimpleBuffer B(&ABC);
         Pages = int32_t(B.PageInfoArray.size());
         BasicCount = B.Basic_GetCount();
         AttachCount = B.Attach_GetCount();
-        HeapBytes = mallinfo2().uordblks - Before;
+        HeapBytes = HeapInUse() - Before;
         RecordBytes = VoiceRecordPool_BytesInUse() - RecordsBefore;
         benchmark::DoNotOptimize(Pages);
     }

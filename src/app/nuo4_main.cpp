@@ -9,6 +9,7 @@
 #include "editor/crash_report.h"
 #include "editor/main_window.h"
 #include "editor/recovery_store.h"
+#include "layout/heap_pages.h"
 #include "render/music_font.h"
 
 namespace {
@@ -32,6 +33,7 @@ class TNuo4Application : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+    nuo4::Nuo4RestartWithHugePageHeap(argv);
     TNuo4Application App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuo4"));
     nuo4::Nuo4Render_Init();
