@@ -22,40 +22,82 @@ double Deg(double ARad) {
 // Heights below this are drawn as the chord itself.
 constexpr double MinHeight = 1e-6;
 
-// The parametric angle (clockwise, y down) of the point of the ellipse inscribed in ARect whose
-// ray from the centre has the true angle APolarDeg.
-double ParametricDeg(const QRectF& ARect, double APolarDeg) {
+// The point of the ellipse inscribed in ARect whose ray from the centre has the true angle
+// APolarDeg (clockwise, y down), as the cosine and sine of its parametric angle: those of the
+// vector (h cos T, w sin T).
+struct TEllipseAngle {
+    double Cos, Sin;
+};
+TEllipseAngle ParametricAngle(const QRectF& ARect, double APolarDeg) {
     const double T = Rad(APolarDeg);
-    return Deg(std::atan2(ARect.width() * std::sin(T), ARect.height() * std::cos(T)));
+    const double X = ARect.height() * std::cos(T), Y = ARect.width() * std::sin(T);
+    const double R = std::hypot(X, Y);
+    return R > 0 ? TEllipseAngle{X / R, Y / R} : TEllipseAngle{1, 0};
 }
 
 // An arc given by true ray angles clockwise on the page, as the platform's arcs are. It is
-// built from cubic segments of at most 90 degrees whose ends lie exactly on the ellipse, so
-// the arcs meet the chord ends to the thousandth (the general arc of the path class does
-// not). With bMoveTo the arc begins a new figure, otherwise a line joins it to the current
-// point.
+// built from cubic segments of at most 90 degrees whose ends lie on the ellipse, so the arcs
+// meet the chord ends to the thousandth (the general arc of the path class does not). With
+// bMoveTo the arc begins a new figure, otherwise a line joins it to the current point. A score
+// of many slurs spends much of its layout here: the ends come without angle functions, the
+// points between by turning the start.
 void ArcClockwise(QPainterPath& P, const QRectF& ARect, double AStartDeg, double ASweepDeg,
                   bool bMoveTo) {
-    const double U0 = ParametricDeg(ARect, AStartDeg);
-    double Sweep = ParametricDeg(ARect, AStartDeg + ASweepDeg) - U0;
+    const TEllipseAngle A0 = ParametricAngle(ARect, AStartDeg);
+    const TEllipseAngle A1 = ParametricAngle(ARect, AStartDeg + ASweepDeg);
+    // The parametric sweep, in the direction and with the number of turns requested.
+    double Sweep =
+        Deg(std::atan2(A0.Cos * A1.Sin - A0.Sin * A1.Cos, A0.Cos * A1.Cos + A0.Sin * A1.Sin));
     while (ASweepDeg > 0 && Sweep < 0) Sweep += 360;
     while (ASweepDeg < 0 && Sweep > 0) Sweep -= 360;
     const QPointF C = ARect.center();
     const double Rx = ARect.width() / 2, Ry = ARect.height() / 2;
-    auto At = [&](double U) { return C + QPointF(Rx * std::cos(U), Ry * std::sin(U)); };
-    auto Tangent = [&](double U) { return QPointF(-Rx * std::sin(U), Ry * std::cos(U)); };
-    double U = Rad(U0);
+    auto At = [&](const TEllipseAngle& E) { return C + QPointF(Rx * E.Cos, Ry * E.Sin); };
+    auto Tangent = [&](const TEllipseAngle& E) { return QPointF(-Rx * E.Sin, Ry * E.Cos); };
     if (bMoveTo)
-        P.moveTo(At(U));
+        P.moveTo(At(A0));
     else
-        P.lineTo(At(U));
+        P.lineTo(At(A0));
     const int N = std::max(1, int(std::ceil(std::abs(Sweep) / 90 - 1e-9)));
     const double D = Rad(Sweep) / N, K = 4.0 / 3 * std::tan(D / 4);
+    const double CosD = std::cos(D), SinD = std::sin(D);
+    TEllipseAngle U = A0;
     for (int I = 0; I < N; ++I) {
-        const double V = U + D;
+        // The last end is the requested one itself.
+        const TEllipseAngle V =
+            I + 1 == N ? A1
+                       : TEllipseAngle{U.Cos * CosD - U.Sin * SinD, U.Sin * CosD + U.Cos * SinD};
         P.cubicTo(At(U) + K * Tangent(U), At(V) - K * Tangent(V), At(V));
         U = V;
     }
+}
+
+// The arc of the ellipse inscribed in ARect between the rays from its centre that leave the
+// vertical by the angle whose tangent is AUp / AOut, either side, over the top; the same curve as
+// ArcClockwise from 270 - that angle through twice it. Every slur is two of these: by its
+// symmetry the ends and the top come without angle functions.
+void ArcOverTop(QPainterPath& P, const QRectF& ARect, double AOut, double AUp) {
+    const QPointF C = ARect.center();
+    const double Rx = ARect.width() / 2, Ry = ARect.height() / 2;
+    // The start's parametric cosine and sine; the end mirrors it, the top is (0, -1).
+    const double X = -ARect.height() * AOut, Y = -ARect.width() * AUp, R = std::hypot(X, Y);
+    const double C0 = R > 0 ? X / R : 0, S0 = R > 0 ? Y / R : -1;
+    // Half the parametric sweep, from the start to the top.
+    const double CosH = -S0, SinH = -C0;
+    const double TanQ = SinH / (1 + CosH);  // the tangent of half of it
+    const QPointF Start = C + QPointF(Rx * C0, Ry * S0), End = C + QPointF(-Rx * C0, Ry * S0);
+    const QPointF StartTangent(-Rx * S0, Ry * C0), EndTangent(-Rx * S0, -Ry * C0);
+    P.moveTo(Start);
+    // Segments of at most 90 degrees, as ArcClockwise makes them.
+    if (SinH <= CosH * (1 + 1e-8)) {
+        const double K = 4.0 / 3 * TanQ;
+        P.cubicTo(Start + K * StartTangent, End - K * EndTangent, End);
+        return;
+    }
+    const double K = 4.0 / 3 * TanQ / (1 + std::sqrt(1 + TanQ * TanQ));
+    const QPointF Top = C + QPointF(0, -Ry), TopTangent(Rx, 0);
+    P.cubicTo(Start + K * StartTangent, Top - K * TopTangent, Top);
+    P.cubicTo(Top + K * TopTangent, End - K * EndTangent, End);
 }
 
 QPainterPath Line(TGPPointF A, TGPPointF B) {
@@ -162,9 +204,8 @@ QPainterPath TNuo4SymbolArc::CreatePath_Arc_Ellispe_Hair_Full(TGPPointF AStartPt
     if (AH < MinHeight) return Line(AStartPt, AStartPt + TGPPointF(L, 0));
     const double A = L / 2 * (1 + S) / std::sqrt(1 + 2 * S), B = (1 + S) * AH;
     const QRectF R(AStartPt.x() + L / 2 - A, AStartPt.y() - AH, 2 * A, 2 * B);
-    const double Phi = Deg(std::atan2(L / 2, S * AH));
     QPainterPath P;
-    ArcClockwise(P, R, 270 - Phi, 2 * Phi, true);
+    ArcOverTop(P, R, L / 2, S * AH);
     return P;
 }
 
