@@ -157,18 +157,32 @@ TEST_F(ArcTest, StrokedEllipseRunsFromChordEndToChordEndThroughTheApex) {
 }
 
 TEST_F(ArcTest, EllipticCurveStaysOnItsEllipseToTheHundredth) {
-    // L = 20, h = 2: a = 10 * 1.4 / sqrt(1.8) = 10.43498, b = 2.8, centre 0.8 below the chord.
-    const QPainterPath P =
-        TNuo4SymbolArc::CreatePath_Arc_Ellispe_Hair_Full(TGPPointF(0, 0), 20, 2, 0.4);
-    const double A = 10.43498, B = 2.8, Cx = 10, Cy = 0.8;
-    for (int I = 0; I <= 20; ++I) {
-        const QPointF Q = P.pointAtPercent(I / 20.0);
-        // Distance from the ellipse along the ray from its centre.
-        const double Dx = Q.x() - Cx, Dy = Q.y() - Cy;
-        const double R = std::hypot(Dx, Dy);
-        const double ROnEllipse =
-            1 / std::sqrt((Dx / R / A) * (Dx / R / A) + (Dy / R / B) * (Dy / R / B));
-        EXPECT_NEAR(R, ROnEllipse, 0.01) << I;
+    // Long and short, flat and tall; a centre far below the chord (S = 3) makes the sweep short
+    // enough for a single segment.
+    struct TCase {
+        double L, H, S;
+    };
+    for (const TCase& C : {TCase{20, 2, 0.4}, TCase{3, 1.5, 0.4}, TCase{120, 4, 0.4},
+                           TCase{20, 2, 3}, TCase{8, 6, 1}}) {
+        SCOPED_TRACE(testing::Message() << C.L << " " << C.H << " " << C.S);
+        const QPainterPath P =
+            TNuo4SymbolArc::CreatePath_Arc_Ellispe_Hair_Full(TGPPointF(0, 0), C.L, C.H, C.S);
+        EXPECT_NEAR(P.elementAt(0).x, 0, Eps);
+        EXPECT_NEAR(P.elementAt(0).y, 0, Eps);
+        EXPECT_NEAR(P.currentPosition().x(), C.L, Eps);
+        EXPECT_NEAR(P.currentPosition().y(), 0, Eps);
+        EXPECT_NEAR(P.boundingRect().top(), -C.H, 0.01);
+        const double A = C.L / 2 * (1 + C.S) / std::sqrt(1 + 2 * C.S), B = (1 + C.S) * C.H;
+        const double Cx = C.L / 2, Cy = C.S * C.H;
+        for (int I = 0; I <= 20; ++I) {
+            const QPointF Q = P.pointAtPercent(I / 20.0);
+            // Distance from the ellipse along the ray from its centre.
+            const double Dx = Q.x() - Cx, Dy = Q.y() - Cy;
+            const double R = std::hypot(Dx, Dy);
+            const double ROnEllipse =
+                1 / std::sqrt((Dx / R / A) * (Dx / R / A) + (Dy / R / B) * (Dy / R / B));
+            EXPECT_NEAR(R, ROnEllipse, 0.01) << I;
+        }
     }
 }
 
