@@ -38,9 +38,9 @@ TEllipseAngle ParametricAngle(const QRectF& ARect, double APolarDeg) {
 // An arc given by true ray angles clockwise on the page, as the platform's arcs are. It is
 // built from cubic segments of at most 90 degrees whose ends lie on the ellipse, so the arcs
 // meet the chord ends to the thousandth (the general arc of the path class does not). With
-// bMoveTo the arc begins a new figure, otherwise a line joins it to the current point. A score
-// of many slurs spends much of its layout here: the ends come without angle functions, the
-// points between by turning the start.
+// bMoveTo the arc begins a new figure, otherwise a line joins it to the current point. The ends
+// are taken from their rays directly and the points between by turning the start, so that one
+// arc takes a single arc tangent rather than one per end and a sine and cosine per point.
 void ArcClockwise(QPainterPath& P, const QRectF& ARect, double AStartDeg, double ASweepDeg,
                   bool bMoveTo) {
     const TEllipseAngle A0 = ParametricAngle(ARect, AStartDeg);
@@ -72,10 +72,10 @@ void ArcClockwise(QPainterPath& P, const QRectF& ARect, double AStartDeg, double
     }
 }
 
-// The arc of the ellipse inscribed in ARect between the rays from its centre that leave the
-// vertical by the angle whose tangent is AUp / AOut, either side, over the top; the same curve as
-// ArcClockwise from 270 - that angle through twice it. Every slur is two of these: by its
-// symmetry the ends and the top come without angle functions.
+// The arc of the ellipse inscribed in ARect over its top, between the rays from its centre that
+// leave the upward vertical to either side by the angle whose tangent is AOut / AUp; the same
+// curve as ArcClockwise from 270 degrees less that angle through twice it. Every slur is two of
+// these: by the symmetry the ends and the top come without angle functions.
 void ArcOverTop(QPainterPath& P, const QRectF& ARect, double AOut, double AUp) {
     const QPointF C = ARect.center();
     const double Rx = ARect.width() / 2, Ry = ARect.height() / 2;
