@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -57,7 +58,19 @@ TEST(MidiScheduler, SendsEveryEventInOrderAndNeverEarly) {
     }
     EXPECT_EQ(Out.Sent[20].Status, 0xB0);
     EXPECT_EQ(Out.Sent[20].Data1, 123);
-    EXPECT_EQ(Reported, (std::vector<int32_t>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18}));
+    // Every note is reported in order, the last one included; a late wake-up that sends several
+    // notes at once reports only the newest, so a note is left out only when it went out no
+    // earlier than the next note's time.
+    ASSERT_FALSE(Reported.empty());
+    EXPECT_EQ(Reported.back(), 18);
+    for (size_t K = 0; K < Reported.size(); ++K) {
+        EXPECT_EQ(Reported[K] % 2, 0) << K;
+        if (K > 0) EXPECT_GT(Reported[K], Reported[K - 1]) << K;
+    }
+    for (int32_t Note = 0; Note < 18; Note += 2)
+        if (std::find(Reported.begin(), Reported.end(), Note) == Reported.end())
+            EXPECT_GE(Out.Sent[size_t(Note)].At - Start, std::chrono::milliseconds(5 * (Note + 2)))
+                << Note;
 }
 
 TEST(MidiScheduler, StopJoinsAndSpeedKeepsThePosition) {
