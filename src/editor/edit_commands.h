@@ -12,6 +12,8 @@
 #include "format/abc_tokens.h"
 #include "layout/simple_buffer.h"
 
+class QMimeData;
+
 namespace nuo4 {
 
 class INuo4EditorHost {
@@ -37,6 +39,21 @@ class INuo4EditorHost {
         (void)AText;
         return true;
     }
+    // Words from the user: one line, or several with bMultiLine; AText comes in as the proposal
+    // and goes out as the answer. False when cancelled. Without a window the host's own
+    // answer is taken (the proposal when it has none).
+    virtual bool AskText(const QString& ATitle, const QString& ALabel, QString& AText,
+                         bool bMultiLine) {
+        (void)ATitle;
+        (void)ALabel;
+        (void)bMultiLine;
+        return !AText.isEmpty();
+    }
+    // The score's clipboard, shared with other programs: the host takes the data over. A
+    // host without a system clipboard keeps its own.
+    virtual void PutScoreClipboard(QMimeData* AData) = 0;
+    // What the clipboard holds now; null when nothing.
+    virtual const QMimeData* GetScoreClipboard() = 0;
     // The pop-up menu of the duration or beam-group key: the chosen item, -1 when none.
     virtual int32_t ChooseFromPopupMenu(const QStringList& AItems, int32_t ADefaultItem) {
         (void)AItems;
@@ -76,5 +93,14 @@ bool Nuo4ExecuteCommand(INuo4EditorHost& H, const TrecNuo4KeyCommand& ACommand);
 // The commands that edit the voice (notes, deletions, bar lines), in standard mode only.
 bool Nuo4ExecuteVoiceEdit(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
                           const TrecNuo4KeyCommand& ACommand);
+// The commands of attachments, lyrics, page symbols and the clipboards, in every mode.
+bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
+                              const TrecNuo4KeyCommand& ACommand);
+// Layout mode: an arrow with an attachment highlighted nudges it (true: the key was taken).
+bool Nuo4NudgeInsteadOfCaretMove(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
+                                 const TrecNuo4KeyCommand& ACommand);
+// Extend mode: Left and Right with a lyric highlighted step between lyrics (true: taken).
+bool Nuo4StepLyricHighlight(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
+                            const TrecNuo4KeyCommand& ACommand);
 
 }  // namespace nuo4

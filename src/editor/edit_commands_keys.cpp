@@ -251,13 +251,6 @@ bool StandardKey(INuo4EditorHost& H, TNuo4SimpleBuffer& B, const TrecNuo4KeyComm
         case ecSpaceKey:
             Nuo4ConsecutiveNoteCount() = 0;
             return true;
-        case ecClipboard:
-            if (C.Param != 2 && !HasSelection(B)) {
-                H.ShowMessage(QStringLiteral("请先选中要复制或剪切的符号。"));
-                return false;
-            }
-            H.ShowMessage(QStringLiteral("剪贴板：此功能尚未提供。"));
-            return false;
         default:
             return Nuo4ExecuteVoiceEdit(H, B, C);
     }
@@ -274,11 +267,16 @@ bool Nuo4ExecuteCommand(INuo4EditorHost& H, const TrecNuo4KeyCommand& C) {
     if (C.Command >= ecSwitchTab) return H.RunWindowCommand(C);
     TNuo4SimpleBuffer* B = H.GetSimpleBuffer();
     if (!B) return false;
+    if (C.Command >= ecClipboard && C.Command != ecDeleteReturn && C.Command != ecBraceAndAlign)
+        return Nuo4ExecuteAttachCommand(H, *B, C);
     switch (C.Command) {
         case ecMoveCaret:
+            if (Nuo4NudgeInsteadOfCaretMove(H, *B, C)) return true;
             return MoveCaret(H, *B, C);
-        case ecToggleHighlight:
         case ecMoveHighlight:
+            if (Nuo4StepLyricHighlight(H, *B, C)) return true;
+            return StepHighlight(H, *B, C);
+        case ecToggleHighlight:
             return StepHighlight(H, *B, C);
         case ecDeleteReturn:
             return H.GetEditMode() == emLayout && DeleteReturn(H, *B, C.Param == 1);

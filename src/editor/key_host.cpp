@@ -69,6 +69,17 @@ int32_t TNuo4HeadlessEditorHost::ChooseFromPopupMenu(const QStringList& AItems,
     return Chooser ? Chooser(AItems, ADefaultItem) : -1;
 }
 
+bool TNuo4HeadlessEditorHost::AskText(const QString&, const QString& ALabel, QString& AText,
+                                      bool) {
+    TextQuestions << ALabel;
+    if (TextInput) return TextInput(ALabel, AText);
+    return !AText.isEmpty();
+}
+
+void TNuo4HeadlessEditorHost::PutScoreClipboard(QMimeData* AData) {
+    FClipboard.reset(AData);
+}
+
 bool TNuo4HeadlessEditorHost::RunWindowCommand(const TrecNuo4KeyCommand& C) {
     auto SetMode = [&](TNuo4EditMode M) {
         Nuo4ChangeEditModeStatus(*FBuffer, Mode, M, 0);

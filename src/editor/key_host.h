@@ -4,6 +4,7 @@
 // tests, benchmarks and nuo4-cli type. Messages and questions are collected or answered by
 // callbacks. Needs a QGuiApplication (the layout measures text).
 
+#include <QMimeData>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +34,10 @@ class TNuo4HeadlessEditorHost : public INuo4EditorHost {
     void AuditionCaretNote() override { ++AuditionCount; }
     bool AskOkCancel(const QString& AText) override;
     int32_t ChooseFromPopupMenu(const QStringList& AItems, int32_t ADefaultItem) override;
+    bool AskText(const QString& ATitle, const QString& ALabel, QString& AText,
+                 bool bMultiLine) override;
+    void PutScoreClipboard(QMimeData* AData) override;
+    const QMimeData* GetScoreClipboard() override { return FClipboard.get(); }
     bool RunWindowCommand(const TrecNuo4KeyCommand& ACommand) override;
     TrecNuo4KeyOptions KeyOptions() const override { return Options; }
     bool AutoInsertBarline() const override { return bAutoBarline; }
@@ -51,6 +56,11 @@ class TNuo4HeadlessEditorHost : public INuo4EditorHost {
     QStringList Messages, Questions;
     std::function<bool(const QString&)> Answer;  // the OK/Cancel question; OK when unset
     std::function<int32_t(const QStringList&, int32_t)> Chooser;  // the pop-up menus
+    // Words the user would type when asked (label, proposal in and answer out); the proposal
+    // stands when unset. Every question asked is kept in TextQuestions.
+    std::function<bool(const QString&, QString&)> TextInput;
+    QStringList TextQuestions;
+
     int32_t AuditionCount = 0;
 
   private:
@@ -61,6 +71,7 @@ class TNuo4HeadlessEditorHost : public INuo4EditorHost {
     std::unique_ptr<TNuo4ABCBuffer> FABCBuffer;
     std::unique_ptr<TNuo4SimpleBuffer> FBuffer;
     std::unique_ptr<TNuo4UndoRedoBuffer> FUndo;
+    std::unique_ptr<QMimeData> FClipboard;  // this host's own clipboard
     int64_t FRebuilds = 0;
 };
 

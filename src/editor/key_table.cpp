@@ -1,5 +1,7 @@
 #include "editor/key_table.h"
 
+#include "edit/edit_attach.h"
+
 #include "editor/key_dispatch.h"
 #include "layout/buffer_caret.h"
 
@@ -37,6 +39,24 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecClipboard",
                                         "ecDeleteReturn",
                                         "ecBraceAndAlign",
+                                        "ecDeleteHighlight",
+                                        "ecEditHighlight",
+                                        "ecHighlightArc",
+                                        "ecSpecialText",
+                                        "ecExtendSymbol",
+                                        "ecLyricVerse",
+                                        "ecHighlightUpDown",
+                                        "ecHighlightEnds",
+                                        "ecStepValue",
+                                        "ecInlineChange",
+                                        "ecVoiceText",
+                                        "ecEditVoiceText",
+                                        "ecKeyChange",
+                                        "ecToggleFangZi",
+                                        "ecAddBrace",
+                                        "ecBarNumber",
+                                        "ecAddMemo",
+                                        "ecAddPageTitleBlock",
                                         "ecSwitchTab",
                                         "ecSilenceAudition",
                                         "ecZoomStep",
@@ -79,6 +99,43 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     };
     auto Pending = [&](Qt::Key K, Qt::KeyboardModifiers M, const char* ACaption) {
         T.push_back({Scope, Mode, K, M, Pad, Layout, Option, {ecPending, 0, false, 0, ACaption}});
+    };
+    // Copy, cut and paste; what they take depends on the mode.
+    auto AddClipboard = [&] {
+        Add(Qt::Key_C, Ctrl, ecClipboard, 0);
+        Add(Qt::Key_Insert, Ctrl, ecClipboard, 0);
+        Add(Qt::Key_X, Ctrl, ecClipboard, 1);
+        Add(Qt::Key_Delete, Shift, ecClipboard, 1);
+        Add(Qt::Key_V, Ctrl, ecClipboard, 2);
+        Add(Qt::Key_Insert, Shift, ecClipboard, 2);
+    };
+    // Arrows that nudge the highlighted symbol by small and large steps.
+    auto AddNudges = [&](Qt::KeyboardModifiers ASmall, Qt::KeyboardModifiers ALarge) {
+        const struct {
+            Qt::Key Key;
+            int32_t Small, Large;
+        } Arrows[] = {{Qt::Key_Up, aticaMoveUp_Small, aticaMoveUp_Large},
+                      {Qt::Key_Down, aticaMoveDown_Small, aticaMoveDown_Large},
+                      {Qt::Key_Left, aticaMoveLeft_Small, aticaMoveLeft_Large},
+                      {Qt::Key_Right, aticaMoveRight_Small, aticaMoveRight_Large}};
+        for (const auto& A : Arrows) {
+            Add(A.Key, ASmall, ecInlineChange, A.Small);
+            Add(A.Key, ALarge, ecInlineChange, A.Large);
+        }
+    };
+    // Alt with the arrows: wider, narrower, taller, lower (Shift: large steps).
+    auto AddSizes = [&] {
+        const struct {
+            Qt::Key Key;
+            int32_t Small, Large;
+        } Arrows[] = {{Qt::Key_Right, aticaSizeX_Enlarge_Small, aticaSizeX_Enlarge_Large},
+                      {Qt::Key_Left, aticaSizeX_Narrow_Small, aticaSizeX_Narrow_Large},
+                      {Qt::Key_Up, aticaSizeY_Enlarge_Small, aticaSizeY_Enlarge_Large},
+                      {Qt::Key_Down, aticaSizeY_Narrow_Small, aticaSizeY_Narrow_Large}};
+        for (const auto& A : Arrows) {
+            Add(A.Key, Alt, ecInlineChange, A.Small);
+            Add(A.Key, Alt | Shift, ecInlineChange, A.Large);
+        }
     };
 
     // ---- General keys (score tab, every mode) ------------------------------------------------
@@ -180,13 +237,11 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
                 Add(Mv.Key, Mv.Mods | Shift, ecMoveCaret, Mv.Dir, 0, true);
         }
     }
+    for (TNuo4EditMode M : {emStandard, emExtend, emPage, emLayout}) {
+        Mode = M;
+        AddClipboard();
+    }
     Mode = emStandard;
-    Add(Qt::Key_C, Ctrl, ecClipboard, 0);
-    Add(Qt::Key_Insert, Ctrl, ecClipboard, 0);
-    Add(Qt::Key_X, Ctrl, ecClipboard, 1);
-    Add(Qt::Key_Delete, Shift, ecClipboard, 1);
-    Add(Qt::Key_V, Ctrl, ecClipboard, 2);
-    Add(Qt::Key_Insert, Shift, ecClipboard, 2);
     Add(Qt::Key_Backspace, None, ecDeleteLeft);
     Add(Qt::Key_Delete, None, ecDeleteRight);
     for (Qt::Key K : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -231,16 +286,16 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_9, Ctrl, ecMeter, 9, 8);
     Pad = kpEither;
     Add(Qt::Key_F4, None, ecToggleArc);
-    Pending(Qt::Key_F5, None, "文字对话框");
-    Pending(Qt::Key_F5, Shift, "编辑光标处的文字");
-    Pending(Qt::Key_F5, Alt, "特殊文字");
-    Pending(Qt::Key_F5, CtrlAlt, "转调标记对话框");
-    Pending(Qt::Key_F6, None, "房子");
+    Add(Qt::Key_F5, None, ecVoiceText);
+    Add(Qt::Key_F5, Shift, ecEditVoiceText);
+    Add(Qt::Key_F5, Alt, ecSpecialText);
+    Add(Qt::Key_F5, CtrlAlt, ecKeyChange);
+    Add(Qt::Key_F6, None, ecToggleFangZi);
     Add(Qt::Key_F7, None, ecToggleArticulation);
-    Pending(Qt::Key_F7, Ctrl, "连谱号菜单");
-    Pending(Qt::Key_F8, None, "歌词对话框");
+    Add(Qt::Key_F7, Ctrl, ecAddBrace);
+    Add(Qt::Key_F8, None, ecLyricVerse);
     Pending(Qt::Key_F8, Shift, "锣鼓经转换");
-    Pending(Qt::Key_F8, Ctrl, "小节序号");
+    Add(Qt::Key_F8, Ctrl, ecBarNumber);
     Pending(Qt::Key_F12, Ctrl, "测调测速");
     Pending(Qt::Key_F12, CtrlShift, "SpeedEntry(演奏出谱)");
     // The beam-group key and the duration menu.
@@ -259,30 +314,31 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_Tab, None, ecToggleHighlight);
     Add(Qt::Key_Left, None, ecMoveHighlight, mdLeft);
     Add(Qt::Key_Right, None, ecMoveHighlight, mdRight);
-    Pending(Qt::Key_Delete, None, "删除附属符号");
-    Pending(Qt::Key_Return, None, "编辑高亮符号");
-    Pending(Qt::Key_Enter, None, "编辑高亮符号");
-    Pending(Qt::Key_F4, None, "弧线");
-    Pending(Qt::Key_F5, None, "特殊文字");
-    Pending(Qt::Key_F7, None, "扩展符号");
-    Pending(Qt::Key_F8, None, "歌词对话框");
-    Pending(Qt::Key_Up, None, "调整弧线");
-    Pending(Qt::Key_Down, None, "调整弧线");
-    Pending(Qt::Key_PageUp, None, "步进高亮符号的值");
-    Pending(Qt::Key_PageDown, None, "步进高亮符号的值");
+    Add(Qt::Key_Delete, None, ecDeleteHighlight);
+    Add(Qt::Key_Return, None, ecEditHighlight);
+    Add(Qt::Key_Enter, None, ecEditHighlight);
+    Add(Qt::Key_F4, None, ecHighlightArc);
+    Add(Qt::Key_F5, None, ecSpecialText);
+    Add(Qt::Key_F7, None, ecExtendSymbol);
+    Add(Qt::Key_F8, None, ecLyricVerse);
+    Add(Qt::Key_Up, None, ecHighlightUpDown, -1);
+    Add(Qt::Key_Down, None, ecHighlightUpDown, 1);
+    Add(Qt::Key_Home, None, ecHighlightEnds, 0);
+    Add(Qt::Key_End, None, ecHighlightEnds, 1);
+    Add(Qt::Key_PageUp, None, ecStepValue, 0);
+    Add(Qt::Key_PageDown, None, ecStepValue, 1);
+    // Nudging the highlighted attachment: Ctrl small steps, Ctrl+Shift large ones, Alt sizes.
+    AddNudges(Ctrl, CtrlShift);
 
     // ---- Page mode ---------------------------------------------------------------------------
     Mode = emPage;
     Add(Qt::Key_Tab, None, ecToggleHighlight);
-    Pending(Qt::Key_F5, None, "文本框对话框");
-    Pending(Qt::Key_F6, None, "标题块");
-    Pending(Qt::Key_Delete, None, "删除页面符号");
-    for (Qt::Key K : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
-        Pending(K, None, "移动页面符号");
-        Pending(K, Shift, "移动页面符号");
-    }
-    Pending(Qt::Key_Return, None, "编辑页面符号");
-    Pending(Qt::Key_Enter, None, "编辑页面符号");
+    Add(Qt::Key_F5, None, ecAddMemo);
+    Add(Qt::Key_F6, None, ecAddPageTitleBlock);
+    Add(Qt::Key_Delete, None, ecDeleteHighlight);
+    AddNudges(None, Shift);
+    Add(Qt::Key_Return, None, ecEditHighlight);
+    Add(Qt::Key_Enter, None, ecEditHighlight);
 
     // ---- Layout mode (its caret moves are above) ---------------------------------------------
     Mode = emLayout;
@@ -293,8 +349,10 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
         Add(K, Ctrl, ecPageBreak);
         Pending(K, Alt, "段落属性对话框");
     }
-    Pending(Qt::Key_F4, None, "连谱号菜单");
+    Add(Qt::Key_F4, None, ecAddBrace);
     Add(Qt::Key_F4, Shift, ecBraceAndAlign);
+    // With an attachment highlighted the arrows (above) nudge it; Alt changes its size.
+    AddSizes();
     Pending(Qt::Key_F8, None, "切换行锁定模式");
     return T;
 }

@@ -168,13 +168,17 @@ void TFormNuo4Main::CreateMenus() {
     AddAction(Edit, "mnuRedo", QStringLiteral("恢复"),
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { Redo(); });
     Edit->addSeparator();
-    AddPending(Edit, "mnuCopy", QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    AddPending(Edit, "mnuCut", QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    AddPending(Edit, "mnuPaste", QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    // The clipboard keys belong to the views (the text tab's own copy and paste) until the
-    // score's clipboard commands exist.
-    for (const char* N : {"mnuCopy", "mnuCut", "mnuPaste"})
-        Action(N)->setShortcutContext(Qt::WidgetShortcut);
+    const std::pair<const char*, const char*> ClipItems[] = {
+        {"mnuCopy", "复制"}, {"mnuCut", "剪切"}, {"mnuPaste", "粘贴"}};
+    const QKeyCombination ClipKeys[] = {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_X,
+                                        Qt::CTRL | Qt::Key_V};
+    for (int32_t Op = 0; Op < 3; ++Op) {
+        QAction* A = AddAction(Edit, ClipItems[Op].first, QString::fromUtf8(ClipItems[Op].second),
+                               QKeySequence(ClipKeys[Op]), [this, Op] { ClipboardCommand(Op); });
+        // The keys themselves belong to the views: the score view's key table, the text
+        // tab's own copy and paste.
+        A->setShortcutContext(Qt::WidgetShortcut);
+    }
 
     QMenu* Setup = Bar->addMenu(QStringLiteral("设置"));
     Setup->setToolTipsVisible(true);
@@ -431,9 +435,30 @@ void TFormNuo4Main::CreateToolBars() {
         A->setEnabled(false);
         A->setToolTip(ACaption + QStringLiteral(": ") + PendingTip);
     };
-    for (const char* C : {"歌词", "附属符号", "弧线", "房子"})
-        Pending(FToolBars[2], QString::fromUtf8(C));
-    for (const char* C : {"文本框", "标题块"}) Pending(FToolBars[4], QString::fromUtf8(C));
+    // The extend and page tool bars run the commands of their keys.
+    auto Command = [this](QToolBar* T, const QString& ACaption, const QString& ATip,
+                          TNuo4EditorCommand ACommand) {
+        QAction* A = T->addAction(ACaption);
+        A->setToolTip(ATip);
+        connect(A, &QAction::triggered, this, [this, ACommand] {
+            TrecNuo4KeyCommand C;
+            C.Command = ACommand;
+            Nuo4ExecuteCommand(*this, C);
+            ScorePanel->MySetFocus();
+        });
+    };
+    Command(FToolBars[2], QStringLiteral("歌词"), QStringLiteral("从选中的音符开始添加一段歌词 (F8)"),
+            ecLyricVerse);
+    Command(FToolBars[2], QStringLiteral("附属符号"),
+            QStringLiteral("给选中的音符添加特殊文字 (F5)"), ecSpecialText);
+    Command(FToolBars[2], QStringLiteral("弧线"), QStringLiteral("从选中的音符开始添加弧线 (F4)"),
+            ecHighlightArc);
+    Command(FToolBars[2], QStringLiteral("扩展符号"),
+            QStringLiteral("给选中的符号添加扩展符号 (F7)"), ecExtendSymbol);
+    Command(FToolBars[4], QStringLiteral("文本框"), QStringLiteral("在当前页添加文本框 (F5)"),
+            ecAddMemo);
+    Command(FToolBars[4], QStringLiteral("标题块"), QStringLiteral("在当前页添加标题块 (F6)"),
+            ecAddPageTitleBlock);
     for (const char* C : {"两端对齐", "段落", "分页"}) Pending(FToolBars[5], QString::fromUtf8(C));
     for (const char* C : {"前进宽度", "行宽"}) Pending(FToolBarLayout2, QString::fromUtf8(C));
 }

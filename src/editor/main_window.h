@@ -69,11 +69,17 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     // Keys (main_window_keys.cpp): the questions and menus of key commands, the window's keys.
     bool AskOkCancel(const QString& AText) override;
     int32_t ChooseFromPopupMenu(const QStringList& AItems, int32_t ADefaultItem) override;
+    bool AskText(const QString& ATitle, const QString& ALabel, QString& AText,
+                 bool bMultiLine) override;
+    void PutScoreClipboard(QMimeData* AData) override;
+    const QMimeData* GetScoreClipboard() override;
     bool RunWindowCommand(const TrecNuo4KeyCommand& ACommand) override;
     TrecNuo4KeyOptions KeyOptions() const override;
     // Questions and pop-up menus go here instead of modal boxes when set (tests, scripts).
     std::function<bool(const QString&)> OkCancelSink;
     std::function<int32_t(const QStringList&, int32_t)> PopupMenuSink;
+    // Words asked of the user (label, proposal in, answer out).
+    std::function<bool(const QString&, QString&)> TextSink;
 
     void DoRedraw(bool bCompiled, bool bScrollToCaretVisible);
     void SetCompiled(bool AValue);
@@ -94,6 +100,9 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void Undo();
     void Redo();
     bool ScoreTabShown() const;
+    // 编辑 > 复制/剪切/粘贴 (AOp 0, 1, 2): the score's clipboard of the edit mode, or the text
+    // tab's own.
+    void ClipboardCommand(int32_t AOp);
     void ShowScoreTab();
     void ShowTextTab();
 

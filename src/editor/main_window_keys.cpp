@@ -1,6 +1,10 @@
 // The main window's side of the keys: the key handler of the score view, the questions and
 // pop-up menus of the key commands and the window's own key commands.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QMimeData>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
@@ -55,6 +59,41 @@ int32_t TFormNuo4Main::ChooseFromPopupMenu(const QStringList& AItems, int32_t AD
         ScorePanel->PaintBox()->mapToGlobal(ScorePanel->GetCaretRect_Device().bottomLeft());
     QAction* Chosen = M.exec(At, M.defaultAction());
     return Chosen ? Chosen->data().toInt() : -1;
+}
+
+void TFormNuo4Main::ClipboardCommand(int32_t AOp) {
+    if (!ScoreTabShown()) {
+        if (AOp == 0) ABCSynRichEdit->copy();
+        if (AOp == 1) ABCSynRichEdit->cut();
+        if (AOp == 2) ABCSynRichEdit->paste();
+        return;
+    }
+    TrecNuo4KeyCommand C;
+    C.Command = ecClipboard;
+    C.Param = AOp;
+    Nuo4ExecuteCommand(*this, C);
+    ScorePanel->MySetFocus();
+}
+
+bool TFormNuo4Main::AskText(const QString& ATitle, const QString& ALabel, QString& AText,
+                            bool bMultiLine) {
+    if (TextSink) return TextSink(ALabel, AText);
+    bool bOk = false;
+    const QString T = bMultiLine ? QInputDialog::getMultiLineText(this, ATitle, ALabel, AText, &bOk)
+                                 : QInputDialog::getText(this, ATitle, ALabel, QLineEdit::Normal,
+                                                         AText, &bOk);
+    if (!bOk) return false;
+    AText = T;
+    return true;
+}
+
+void TFormNuo4Main::PutScoreClipboard(QMimeData* AData) {
+    // Every running copy reads the system clipboard: that is how copies exchange clips.
+    QApplication::clipboard()->setMimeData(AData);
+}
+
+const QMimeData* TFormNuo4Main::GetScoreClipboard() {
+    return QApplication::clipboard()->mimeData();
 }
 
 TrecNuo4KeyOptions TFormNuo4Main::KeyOptions() const {

@@ -10,9 +10,11 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "edit/edit_arc_drag.h"
 #include "edit/edit_attach_drag.h"
 #include "editor/caret_view.h"
 #include "editor/edit_state_check.h"
+#include "edit/edit_lyrics.h"
 #include "editor/main_window.h"
 #include "editor/status_texts.h"
 #include "layout/buffer_highlight.h"
@@ -365,7 +367,8 @@ void TFormNuo4Main::StartSymbolDrag(const TrecNuo4ScorePanelEventInfo& I) {
         } else {
             const int32_t A = H.AttachIndex;
             D.Kind = B->Attach_IsLyric(A) ? dskLyric
-                     : (B->Attach_IsAttachArc(A) || B->Attach_IsAttachFangZi(A) ||
+                     : (B->Attach_IsArc(A) || B->Attach_IsAttachArc(A) ||
+                        B->Attach_IsAttachFangZi(A) ||
                         B->Attach_IsAttachDynamic(A) || B->Attach_IsAttachBrace(A))
                          ? dskLineAttach
                          : dskAttach;
@@ -385,6 +388,37 @@ void TFormNuo4Main::ShowStatusMessage(const QString& AText) {
     statusBar()->showMessage(AText, 5000);
 }
 
+namespace {
+
+// How many notes a lyric dropped ADx millimetres from its place moves: to the note of its line
+// nearest to the drop point (negative to the left).
+int32_t Nuo4LyricDragNoteOffset(const TNuo4SimpleBuffer& B, int32_t ALyric, double ADx) {
+    const int32_t Owner = B.Attach_GetBasicIndex(ALyric);
+    const TNuo4Symbol* O = B.Basic_GetSymbol(Owner);
+    if (!O) return 0;
+    TKoRange Line = TKoRange::Invalid();
+    for (const auto& L : B.LineInfoArray)
+        if (L.BasicIndexRange.Contains(Owner)) Line = L.BasicIndexRange;
+    if (!Line.IsValid()) return 0;
+    const double Target = O->Pos().x() + ADx;
+    int32_t Best = Owner;
+    double BestDist = std::abs(ADx);
+    for (int32_t I = Line.StartIndex; I <= Line.EndIndex(); ++I) {
+        if (!B.Basic_IsNote(I)) continue;
+        const double D = std::abs(B.Basic_GetSymbol(I)->Pos().x() - Target);
+        if (D < BestDist) {
+            BestDist = D;
+            Best = I;
+        }
+    }
+    int32_t N = 0;
+    for (int32_t I = std::min(Owner, Best) + 1; I <= std::max(Owner, Best); ++I)
+        if (B.Basic_IsNote(I)) ++N;
+    return Best < Owner ? -N : N;
+}
+
+}  // namespace
+
 void TFormNuo4Main::OnScorePanelEvent_PaintBoxMouseUp(const TrecNuo4ScorePanelEventInfo& I) {
     if (I.Button != Qt::LeftButton || !I.DragInfo) return;
     const TrecNuo4DragRequest R = Nuo4DragRequestOf(*I.DragInfo);
@@ -392,13 +426,31 @@ void TFormNuo4Main::OnScorePanelEvent_PaintBoxMouseUp(const TrecNuo4ScorePanelEv
     if (!R.bValid || !B) return;
     const int32_t Index = R.SymbolBufferIndex.BufferInex;
     const bool bPage = R.SymbolBufferIndex.BufferType == sbtPage;
-    if (!bPage && (R.SymbolBufferIndex.BufferType != sbtAttach || B->Attach_IsLyric(Index))) {
-        ShowStatusMessage(QStringLiteral("此功能尚未实现"));
-        return;
-    }
+    if (!bPage && R.SymbolBufferIndex.BufferType != sbtAttach) return;
     // The whole drag is one edit: one text change, one undo step.
     const double Scale = ScorePanel->Geometry().DeviceScale();
     const QPointF Offset = Scale > 0 ? QPointF(R.Offset) / Scale : QPointF();
+    if (!bPage && B->Attach_IsArc(Index)) {
+        // A slur or tie of the voice: its ends move to other notes; it has no offset to move.
+        TrecNuo4EditResult A;
+        const bool bResize = R.Action == adaResizeToLeft || R.Action == adaResizeToRight;
+        if (!bResize ||
+            !CanDragVoiceArcEnd(*B, Index, R.Action == adaResizeToRight, Offset.x(), A) ||
+            !Nuo4ApplyEdit(*this, A.Items, nullptr, nullptr, false))
+            ShowStatusMessage(QStringLiteral("拖动弧线的两端可以把它移到别的音符上"));
+        return;
+    }
+    if (!bPage && B->Attach_IsLyric(Index)) {
+        // A lyric moves by whole notes: to the note nearest to where it was dropped.
+        const int32_t Notes = Nuo4LyricDragNoteOffset(*B, Index, Offset.x());
+        TrecNuo4EditResult A;
+        if (Notes == 0 || R.Action != adaMove) return;
+        if (!Lyrics_CanMoveLyrics_Highlight(*B, Notes, A) || !Nuo4ApplyEdit(*this, A.Items,
+                                                                            nullptr, &A.NewHighlight,
+                                                                            false))
+            ShowStatusMessage(QStringLiteral("歌词不能移到那里"));
+        return;
+    }
     TrecNuo4EditResult A;
     const bool bOk =
         Scale > 0 && (bPage ? CanDragPageSymbol(*B, Index, R.Action == adaDuplicate, Offset, A)
@@ -412,10 +464,35 @@ void TFormNuo4Main::OnScorePanelEvent_PaintBoxDblClick(const TrecNuo4ScorePanelE
     const TNuo4SimpleBuffer* B = GetSimpleBuffer();
     const TrecNuo4PagePos P = ScorePanel->Geometry().DevicePosToPagePos(QPoint(I.X, I.Y));
     if (!B || !P.IsValid()) return;
-    // The symbol and lyric dialogs are not part of the editor yet: say so instead of nothing.
     const TrecNuo4BufferPos Hit = PagePosToBufferPos(*B, P.PageIndex, P.PosAtPage);
-    if (Hit.bAtTitleBlock || Hit.AttachIndex >= 0 || Hit.BasicIndex >= 0 || Hit.LineIndex >= 0)
-        ShowStatusMessage(QStringLiteral("此功能尚未实现"));
+    TNuo4SimpleBuffer* W = GetSimpleBuffer();
+    if (Hit.bAtTitleBlock) {
+        Action("mnuSetupTitle")->trigger();
+        return;
+    }
+    TrecNuo4KeyCommand C;
+    if (Hit.AttachIndex >= 0 || Hit.BasicIndex >= 0) {
+        // The symbol under the pointer is edited as Enter edits the highlight.
+        Highlight_Set(*W, Hit.AttachIndex >= 0 ? TrecNuo4Highlight::Attach(Hit.AttachIndex)
+                                               : TrecNuo4Highlight::Basic(Hit.BasicIndex));
+        Redraw_Fast(false);
+        C.Command = ecEditHighlight;
+        Nuo4ExecuteAttachCommand(*this, *W, C);
+        // The edit may have rebuilt the buffer.
+        if (TNuo4SimpleBuffer* N = GetSimpleBuffer(); N && FEditMode == emStandard)
+            Highlight_Clear(*N);
+        return;
+    }
+    // Empty space under a line: a new verse for the notes there.
+    const int32_t Note = GetBasicIndexForAddLyricVerseByDblClick(*B, P.PosAtPage, P.PageIndex);
+    if (Note < 0) return;
+    Highlight_Set(*W, TrecNuo4Highlight::Basic(Note));
+    C.Command = ecLyricVerse;
+    const TNuo4EditMode Old = FEditMode;
+    FEditMode = emExtend;  // the verse starts at the highlighted note
+    Nuo4ExecuteAttachCommand(*this, *W, C);
+    FEditMode = Old;
+    if (TNuo4SimpleBuffer* N = GetSimpleBuffer(); N && FEditMode == emStandard) Highlight_Clear(*N);
 }
 
 void TFormNuo4Main::ABCSynRichEditEventHandler(const TrecNuo4ABCSynRichEditEventInfo& I) {

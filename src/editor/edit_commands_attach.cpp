@@ -1,0 +1,613 @@
+// The key commands of attachments, lyrics and page symbols: the extend and page modes' keys on
+// the highlighted symbol, the function keys that add texts, verses, voltas, braces and bar
+// numbers, and the clipboards of every mode. Where a key needs words from the user it asks
+// through the host (a line of text); everything else goes through the edit requests.
+#include <QMimeData>
+#include <cmath>
+
+#include "edit/edit_attach.h"
+#include "edit/edit_brace.h"
+#include "edit/edit_clipboard.h"
+#include "edit/edit_fangzi.h"
+#include "edit/edit_lyrics.h"
+#include "edit/edit_page.h"
+#include "edit/edit_system.h"
+#include "edit/edit_voice.h"
+#include "editor/edit_commands.h"
+#include "editor/system_clipboard.h"
+#include "format/abc_buffer.h"
+#include "format/abc_common.h"
+#include "format/clipboard_data.h"
+#include "format/section_attachments.h"
+#include "format/section_page.h"
+#include "layout/buffer_caret.h"
+#include "layout/buffer_highlight.h"
+#include "render/music_font.h"
+
+namespace nuo4 {
+
+namespace {
+
+bool Apply(INuo4EditorHost& H, const TrecNuo4EditResult& A) {
+    return Nuo4ApplyEdit(H, A.Items, A.bWithSelection ? &A.NewSelection : nullptr,
+                         A.bWithHighlight ? &A.NewHighlight : nullptr, false);
+}
+
+template <class F>
+bool Run(INuo4EditorHost& H, F&& ARequest) {
+    TrecNuo4EditResult A;
+    return ARequest(A) && Apply(H, A);
+}
+
+// Runs a request of the items-only form.
+template <class F>
+bool RunItems(INuo4EditorHost& H, F&& ARequest) {
+    TNuo4ABCTextReplaceItems Items;
+    return ARequest(Items) && Nuo4ApplyEdit(H, Items, nullptr, nullptr, false);
+}
+
+QString Q(const std::u16string& S) {
+    return QString::fromUtf16(S.data(), qsizetype(S.size()));
+}
+std::u16string U(const QString& S) {
+    return S.toStdU16String();
+}
+
+// The text of a range of the scanned score.
+std::u16string RangeText(const TNuo4SimpleBuffer& B, TKoRange R) {
+    return R.IsValid() ? ABC_GetRangeText(B.GetABCBuffer()->ABCText(), R) : std::u16string();
+}
+
+// Asks for a text; false when the user cancels or leaves it empty.
+bool Ask(INuo4EditorHost& H, const QString& ATitle, const QString& ALabel, std::u16string& AText,
+         bool bMultiLine = false) {
+    QString T = Q(AText);
+    if (!H.AskText(ATitle, ALabel, T, bMultiLine)) return false;
+    T = T.trimmed();
+    if (T.isEmpty()) return false;
+    AText = U(T);
+    return true;
+}
+
+const TrecNuo4Highlight& HL(const TNuo4SimpleBuffer& B) {
+    return B.InternalStatus.Highlight;
+}
+
+// The basic symbol a text or lyric key acts on in standard mode: the note left of the caret.
+int32_t NoteLeftOfCaret(const TNuo4SimpleBuffer& B) {
+    const int32_t I = GetCaretLeftPos(B);
+    return B.Basic_IsNote(I) ? I : -1;
+}
+
+// The memo text of the highlighted text box, as written.
+std::u16string MemoText(const TNuo4SimpleBuffer& B) {
+    const std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
+    TrecNuo4SectiontItemWithParseInfo_Page P;
+    int32_t End = -1;
+    if (!ReadPageItem(T, TKoRange(0, int32_t(T.size())), P, End) || !P.Value.IsMemo()) return {};
+    return P.Value.Memo.PrivateOptions.ABCText;
+}
+
+// The name of the highlighted part-name text.
+std::u16string PartName(const TNuo4SimpleBuffer& B) {
+    const std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
+    TrecNuo4SectiontItemWithParseInfo_Attachments A;
+    int32_t End = -1;
+    std::u16string Name;
+    if (!ReadAttachmentItem(T, TKoRange(0, int32_t(T.size())), A, End) || !A.Value.IsText() ||
+        !A.Value.Text.IsPartName(Name))
+        return {};
+    return Name;
+}
+
+// The label of the highlighted volta written on a bar line ("[1. " gives "1.").
+std::u16string FangZiLabel(const TNuo4SimpleBuffer& B) {
+    const std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
+    if (T.empty() || T[0] != u'[') return {};
+    return ABC_Unescape(T, TKoRange(1, int32_t(T.size()) - 1));
+}
+
+// ---- Enter: the highlighted symbol's own words --------------------------------------------------
+
+// An attachments or page item line edited as its text: kept only when it still reads as one
+// item, so a slip of the keyboard cannot turn the line into something else.
+bool EditItemLine(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, bool bPage) {
+    const TKoRange R = Highlight_GetABCTextRange(B);
+    std::u16string T = RangeText(B, R);
+    if (T.empty() || !Ask(H, QStringLiteral("编辑符号"), QStringLiteral("符号的代码："), T))
+        return false;
+    if (T == RangeText(B, R)) return false;
+    int32_t End = -1;
+    const TKoRange All(0, int32_t(T.size()));
+    bool bOk = false;
+    if (bPage) {
+        TrecNuo4SectiontItemWithParseInfo_Page P;
+        bOk = ReadPageItem(T, All, P, End);
+    } else {
+        TrecNuo4SectiontItemWithParseInfo_Attachments A;
+        bOk = ReadAttachmentItem(T, All, A, End);
+    }
+    if (!bOk || !ABC_RangeIsWhite(T, TKoRange::FromStartEnd(End + 1, int32_t(T.size()) - 1))) {
+        H.ShowMessage(QStringLiteral("代码有误，没有修改：") + Q(T));
+        return false;
+    }
+    TrecNuo4ABCTextReplaceItem It;
+    It.Initialize(R, T);
+    TNuo4ABCTextReplaceItems Items;
+    Items.AddItem(It);
+    const TrecNuo4Highlight Keep = HL(B);
+    return Nuo4ApplyEdit(H, Items, nullptr, &Keep, false);
+}
+
+bool EditBasicSymbol(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t AIndex) {
+    const TKoRange R = GetABCTextRange_Full(B, AIndex);
+    std::u16string T = RangeText(B, R);
+    const std::u16string Old = T;
+    if (T.empty() || !Ask(H, QStringLiteral("编辑符号"), QStringLiteral("符号的代码："), T) ||
+        T == Old)
+        return false;
+    TNuo4ABCTextReplaceItems Items;
+    if (!_CanEditSymbol(B, setChange, AIndex, T, Items)) {
+        H.ShowMessage(QStringLiteral("代码有误，没有修改：") + Q(T));
+        return false;
+    }
+    const TrecNuo4Highlight Keep = HL(B);
+    return Nuo4ApplyEdit(H, Items, nullptr, &Keep, false);
+}
+
+bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
+    const TrecNuo4Highlight& Hl = HL(B);
+    if (Hl.IsPage()) {
+        if (Highlight_IsMemo(B)) {
+            std::u16string T = MemoText(B);
+            if (!Ask(H, QStringLiteral("文本框"), QStringLiteral("文本框的文字："), T, true))
+                return false;
+            return Run(H, [&](TrecNuo4EditResult& A) { return CanEditMemoText_Highlight(B, T, A); });
+        }
+        return EditItemLine(H, B, true);
+    }
+    if (Hl.IsBasic()) return EditBasicSymbol(H, B, Hl.BasicIndex);
+    if (!Hl.IsAttach()) {
+        H.ShowMessage(QStringLiteral("请先点击选中要编辑的符号。"));
+        return false;
+    }
+    const int32_t I = Hl.AttachIndex;
+    if (B.Attach_IsLyric(I)) {
+        std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
+        if (!Ask(H, QStringLiteral("歌词"), QStringLiteral("这个字的歌词："), T)) return false;
+        return Run(H, [&](TrecNuo4EditResult& A) { return CanChangePureLyric_Highlight(B, T, A); });
+    }
+    if (B.Attach_IsFangZi(I)) {
+        std::u16string T = FangZiLabel(B);
+        if (!Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T))
+            return false;
+        return Run(H, [&](TrecNuo4EditResult& A) {
+            return CanChangeOrRemoveFangZi_Highlight(B, setChange, T, A);
+        });
+    }
+    if (Highlight_Is_AttachText_PartName(B)) {
+        std::u16string Name = PartName(B);
+        if (!Ask(H, QStringLiteral("声部名称"), QStringLiteral("声部的名称："), Name))
+            return false;
+        return Run(H,
+                   [&](TrecNuo4EditResult& A) { return System_CanChangePartName_Highlight(B, Name, A); });
+    }
+    if (B.Attach_IsAttachments(I)) return EditItemLine(H, B, false);
+    if (B.Attach_IsArc(I)) {
+        H.ShowMessage(QStringLiteral("弧线：上下方向键调整高度，数字键设定连音数。"));
+        return false;
+    }
+    H.ShowMessage(QStringLiteral("这个符号没有可以编辑的文字；按Delete删除它。"));
+    return false;
+}
+
+// ---- Extend mode: arrows on the highlight --------------------------------------------------
+
+bool ArcHeight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t ADelta) {
+    const int32_t Arc = VoiceEdit_ArcIndexFromAttachIndex(B, HL(B).AttachIndex);
+    if (Arc < 0 || Arc >= int32_t(B.ArcInfoArray.size())) return false;
+    TrecNuo4ArcABCInfo Info = B.ArcInfoArray[Arc].ABCInfo;
+    Info.VertOffsetCoef = float(std::round((Info.VertOffsetCoef + 0.1 * ADelta) * 100) / 100);
+    return Run(H, [&](TrecNuo4EditResult& A) { return CanSetArcABCInfo_Highlight(B, Info, A); });
+}
+
+bool HighlightUpDown(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t ADelta) {
+    const TrecNuo4Highlight& Hl = HL(B);
+    if (!Hl.IsAttach()) return false;
+    if (B.Attach_IsArc(Hl.AttachIndex)) return ArcHeight(H, B, ADelta);
+    if (B.Attach_IsLyric(Hl.AttachIndex))
+        return Run(H, [&](TrecNuo4EditResult& A) {
+            return CanSelectLyricToEdit_Highlight(B, ADelta < 0 ? mdUp : mdDown, A);
+        });
+    return Run(H, [&](TrecNuo4EditResult& A) {
+        return CanInlineEditAttach_Highlight(
+            B, ADelta < 0 ? aticaMoveUp_Small : aticaMoveDown_Small, A);
+    });
+}
+
+// ---- Adding ----------------------------------------------------------------------------------
+
+bool SpecialText(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode) {
+    int32_t Owner = -1;
+    if (AMode == emExtend) {
+        if (!HL(B).IsBasic()) {
+            H.ShowMessage(QStringLiteral("欲给某个音符添加特殊文字，应当先点击选中这个音符."));
+            return false;
+        }
+    } else {
+        Owner = NoteLeftOfCaret(B);
+        if (Owner < 0) {
+            H.ShowMessage(QStringLiteral("欲给某个音符添加特殊文字，应当先点击选中这个音符."));
+            return false;
+        }
+    }
+    std::u16string T;
+    if (!Ask(H, QStringLiteral("特殊文字"), QStringLiteral("音符上方的文字（如“稍快”）："), T))
+        return false;
+    if (AMode == emExtend)
+        return Run(H, [&](TrecNuo4EditResult& A) { return CanAddAttachText_Highlight(B, T, A); });
+    return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
+        return CanAddAttachText_BasicIndex(B, Owner, T, I);
+    });
+}
+
+bool KeyChange(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
+    const int32_t Owner = NoteLeftOfCaret(B);
+    if (Owner < 0) {
+        H.ShowMessage(QStringLiteral("请把光标放在要转调的音符右边。"));
+        return false;
+    }
+    std::u16string T = u"1=C";
+    if (!Ask(H, QStringLiteral("转调"), QStringLiteral("新的调号（如 1=D）："), T)) return false;
+    const std::u16string Text = u"\u8F6C{" + T + u"}";
+    TrecNuo4SymbolAttachText R;
+    R.SetABCText(Text);
+    TrecNuo4KeySignature Key;
+    if (!R.IsKeyChange(Key)) {
+        H.ShowMessage(QStringLiteral("调号有误：") + Q(T));
+        return false;
+    }
+    // Written as it stands: the key is an element of the text, not plain characters.
+    TrecNuo4SectionItem_Attachments Item;
+    Item.SetToDefaultForText();
+    Item.Text.SetABCText(Text);
+    return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
+        return CanEditAttachmentsItem(B, setAdd, Owner, Item, -1, I);
+    });
+}
+
+// The first character the music font draws: a new extend symbol starts there, and PgUp and
+// PgDn step through the others.
+std::u16string FirstMusicFontChar() {
+    const TNuo4MusicFont& Font = Nuo4MusicFont();
+    for (int32_t C = 0xE000; C <= 0xF8FF; ++C)
+        if (Font.CodePointExsitsForCoreFont(char16_t(C))) return std::u16string(1, char16_t(C));
+    return {};
+}
+
+bool LyricVerse(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode) {
+    if (AMode == emExtend && !Highlight_IsNote(B)) {
+        H.ShowMessage(QStringLiteral("欲添加歌词，应当先点击选中第一个字所在的音符."));
+        return false;
+    }
+    if (AMode != emExtend && NoteLeftOfCaret(B) < 0) {
+        H.ShowMessage(QStringLiteral("欲添加歌词，应当先把光标放在第一个字所在音符的右边."));
+        return false;
+    }
+    std::u16string T;
+    if (!Ask(H, QStringLiteral("歌词"), QStringLiteral("一段歌词（字与字之间可以不加空格）："), T,
+             true))
+        return false;
+    if (AMode == emExtend)
+        return Run(H, [&](TrecNuo4EditResult& A) { return CanAddLyricsVerse_Highlight(B, T, A); });
+    return Run(H, [&](TrecNuo4EditResult& A) { return CanAddLyricsVerse_Caret(B, T, A); });
+}
+
+bool VoiceText(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, bool bEdit) {
+    if (!bEdit) {
+        std::u16string T;
+        if (!Ask(H, QStringLiteral("文字"), QStringLiteral("与音符同一行的文字："), T))
+            return false;
+        return Run(H, [&](TrecNuo4EditResult& A) { return CanInsertSymbol_Text_Caret(B, T, A); });
+    }
+    const int32_t I = GetCaretLeftPos(B);
+    const TrecNuo4ABCParseInfo_VoiceSymbol* R = VoiceEdit_GetRecord(B, I);
+    if (!R || B.Basic_GetSymbolType(I) != sbstText) {
+        H.ShowMessage(QStringLiteral("光标左边不是文字。"));
+        return false;
+    }
+    return EditBasicSymbol(H, B, I);
+}
+
+bool ToggleFangZi(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
+    if (B.InternalStatus.Selection.IsEmpty()) {
+        H.ShowMessage(QStringLiteral("请先选中房子所跨的小节。"));
+        return false;
+    }
+    std::u16string T = u"1.";
+    return Run(H, [&](TrecNuo4EditResult& A) {
+        if (CanToggleFangZi_Selection(B, u"", A) && A.Items.size() && !A.Items[0].NewText.size())
+            return true;  // an equal volta was there: removed
+        A.SetToDefault();
+        return Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T) &&
+               CanToggleFangZi_Selection(B, T, A);
+    });
+}
+
+bool AddBrace(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
+    const QStringList Items = {QStringLiteral("1  添加花括号"),
+                               QStringLiteral("2  缩进、添加花括号并对齐（Shift+F4）")};
+    const int32_t C = H.ChooseFromPopupMenu(Items, 0);
+    if (C == 1) return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
+            return CanBraceAndAlign_Caret(B, I);
+        });
+    if (C != 0) return false;
+    const int32_t Line = GetLineIndexOfCaret(B);
+    if (Line < 0 || Line >= int32_t(B.LineInfoArray.size())) return false;
+    return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
+        return CanAddAttachBrace_HuaKuoHao(B, B.LineInfoArray[Line].BasicIndexRange.StartIndex, I);
+    });
+}
+
+int32_t PageOfPageMode(const TNuo4SimpleBuffer& B) {
+    const int32_t P = B.InternalStatus.CurrPageIndexForPageMode;
+    return P >= 0 ? P : GetPageIndexOfCaret(B, B.InternalStatus.Selection.CaretPos_End);
+}
+
+// ---- Clipboards ------------------------------------------------------------------------------
+
+// A page symbol travels as its item line (kind 2).
+void PutPageItem(INuo4EditorHost& H, const std::u16string& AItem) {
+    TrecNuo4ClipBoardData_PageMode Clip;
+    Clip.ABCText = AItem;
+    TNuo4ClipBoardStream Body;
+    Clip.ToMemeoryStream(Body);
+    const TNuo4ClipBoardStream F = ClipBoard_FrameStream(cbkPageMode, Body);
+    auto* M = new QMimeData;
+    M->setData(QString::fromLatin1(Nuo4ClipboardMimeType),
+               QByteArray(reinterpret_cast<const char*>(F.data()), qsizetype(F.size())));
+    M->setText(Q(AItem));
+    H.PutScoreClipboard(M);
+}
+
+bool GetPageItem(INuo4EditorHost& H, std::u16string& AItem, QString& AWhy) {
+    const QMimeData* M = H.GetScoreClipboard();
+    const QString Type = QString::fromLatin1(Nuo4ClipboardMimeType);
+    TNuo4ClipBoardKind Kind;
+    TNuo4ClipBoardStream Body;
+    TrecNuo4ClipBoardData_PageMode Clip;
+    if (M && M->hasFormat(Type)) {
+        const QByteArray D = M->data(Type);
+        const TNuo4ClipBoardStream F(D.begin(), D.end());
+        if (ClipBoard_UnframeStream(F, Kind, Body) && Kind == cbkPageMode &&
+            Clip.FromMemeoryStream(Body)) {
+            AItem = Clip.ABCText;
+            return true;
+        }
+    }
+    // Text from elsewhere: taken when it reads as one page item line.
+    if (M && M->hasText()) {
+        const std::u16string T = U(M->text().trimmed());
+        TrecNuo4SectiontItemWithParseInfo_Page P;
+        int32_t End = -1;
+        if (!T.empty() && ReadPageItem(T, TKoRange(0, int32_t(T.size())), P, End)) {
+            AItem = T;
+            return true;
+        }
+    }
+    AWhy = QStringLiteral("剪贴板里没有文本框或标题块。");
+    return false;
+}
+
+bool Clipboard(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode, int32_t AOp) {
+    const bool bPaste = AOp == 2, bCut = AOp == 1;
+    if (AMode == emExtend) {
+        if (!HL(B).IsBasic()) {
+            H.ShowMessage(QStringLiteral("请先点击选中一个音符或小节线，再复制、剪切或粘贴它的附属符号。"));
+            return false;
+        }
+        if (bPaste) {
+            TrecNuo4ClipBoardData_ExendMode_AttachmentsOfSingleBasicSymbol Clip;
+            QString Why;
+            if (!Nuo4Clipboard_ReadMimeData(H.GetScoreClipboard(), Clip, Why)) {
+                H.ShowMessage(Why);
+                return false;
+            }
+            return Run(H, [&](TrecNuo4EditResult& A) {
+                return ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanPaste_Highlight(
+                    B, Clip, A);
+            });
+        }
+        TrecNuo4ClipBoardData_ExendMode_AttachmentsOfSingleBasicSymbol Clip;
+        TrecNuo4EditResult A;
+        const bool bOk =
+            bCut ? ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCut_Highlight(B, Clip, A)
+                 : ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCopy_Highlight(B, Clip,
+                                                                                        A);
+        if (!bOk) {
+            H.ShowMessage(QStringLiteral("这个符号没有附属符号。"));
+            return false;
+        }
+        H.PutScoreClipboard(Nuo4Clipboard_MakeMimeData(Clip));
+        return !bCut || Apply(H, A);
+    }
+    if (AMode == emPage) {
+        if (bPaste) {
+            std::u16string Item;
+            QString Why;
+            if (!GetPageItem(H, Item, Why)) {
+                H.ShowMessage(Why);
+                return false;
+            }
+            TrecNuo4ABCTextReplaceItem It;
+            B.GetABCBuffer()->SectionPage_AddItemText(Item, It);
+            TNuo4ABCTextReplaceItems Items;
+            Items.AddItem(It);
+            return !Items.empty() && Nuo4ApplyEdit(H, Items, nullptr, nullptr, false);
+        }
+        if (!HL(B).IsPage()) {
+            H.ShowMessage(QStringLiteral("请先点击选中一个文本框或标题块。"));
+            return false;
+        }
+        PutPageItem(H, RangeText(B, Highlight_GetABCTextRange(B)));
+        return !bCut ||
+               Run(H, [&](TrecNuo4EditResult& A) { return CanDeletePageSymbol_Highlight(B, A); });
+    }
+    if (bPaste) {
+        if (!B.InternalStatus.Selection.IsEmpty()) {
+            H.ShowMessage(QStringLiteral("粘贴前请先取消选区（按方向键）。"));
+            return false;
+        }
+        TrecNuo4ClipBoardData_StandardMode Clip;
+        QString Why;
+        if (!Nuo4Clipboard_ReadMimeData(H.GetScoreClipboard(), Clip, Why)) {
+            H.ShowMessage(Why);
+            return false;
+        }
+        return Run(H, [&](TrecNuo4EditResult& A) {
+            return ClipBoard_StandardMode_CanPaste(B, Clip, A);
+        });
+    }
+    if (B.InternalStatus.Selection.IsEmpty()) {
+        H.ShowMessage(QStringLiteral("请先选中要复制或剪切的符号。"));
+        return false;
+    }
+    TrecNuo4ClipBoardData_StandardMode Clip;
+    TrecNuo4EditResult A;
+    if (!(bCut ? ClipBoard_StandardMode_CanCut(B, Clip, A)
+               : ClipBoard_StandardMode_CanCopy(B, Clip, A)))
+        return false;
+    H.PutScoreClipboard(Nuo4Clipboard_MakeMimeData(Clip));
+    if (bCut) return Apply(H, A);
+    // A copy changes no text: only the selection goes back to its caret.
+    if (A.bWithSelection) B.InternalStatus.Selection = A.NewSelection;
+    H.Redraw_Fast(false);
+    return true;
+}
+
+}  // namespace
+
+bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
+                              const TrecNuo4KeyCommand& C) {
+    const TNuo4EditMode M = H.GetEditMode();
+    switch (C.Command) {
+        case ecClipboard:
+            return Clipboard(H, B, M, C.Param);
+        case ecDeleteHighlight:
+            if (M == emPage)
+                return Run(H, [&](TrecNuo4EditResult& A) {
+                    return CanDeletePageSymbol_Highlight(B, A);
+                });
+            if (!HL(B).IsAttach()) {
+                H.ShowMessage(QStringLiteral("请先按Tab键选中要删除的附属符号。"));
+                return false;
+            }
+            return Run(H, [&](TrecNuo4EditResult& A) {
+                return CanDeleteAttachSymbol_Highlight(B, A);
+            });
+        case ecEditHighlight:
+            return EditHighlight(H, B);
+        case ecHighlightArc:
+            return Highlight_IsNote(B) &&
+                   Run(H, [&](TrecNuo4EditResult& A) { return CanAddArc_From_Highlight(B, A); });
+        case ecSpecialText:
+            return SpecialText(H, B, M);
+        case ecExtendSymbol:
+            if (!HL(B).IsBasic()) {
+                H.ShowMessage(QStringLiteral("请先点击选中要加扩展符号的音符或小节线。"));
+                return false;
+            }
+            return Run(H, [&](TrecNuo4EditResult& A) {
+                return CanAddAttachExtend_Highlight(B, FirstMusicFontChar(), A);
+            });
+        case ecLyricVerse:
+            return LyricVerse(H, B, M);
+        case ecHighlightUpDown:
+            return HighlightUpDown(H, B, C.Param);
+        case ecHighlightEnds:
+            return Highlight_IsLyric(B) && Run(H, [&](TrecNuo4EditResult& A) {
+                       return CanSelectLyricToEdit_Highlight(B, C.Param ? mdDocEnd : mdDocStart,
+                                                             A);
+                   });
+        case ecStepValue:
+            return Run(H, [&](TrecNuo4EditResult& A) {
+                return CanStepAttachValue_Highlight(B, C.Param == 1, A);
+            });
+        case ecInlineChange:
+            if (M == emPage)
+                return Run(H, [&](TrecNuo4EditResult& A) {
+                    return CanInlineEditPageSymbol_Highlight(
+                        B, TNuo4InlineChangeAction(C.Param), A);
+                });
+            return Run(H, [&](TrecNuo4EditResult& A) {
+                return CanInlineEditAttach_Highlight(B, TNuo4InlineChangeAction(C.Param), A);
+            });
+        case ecVoiceText:
+            return VoiceText(H, B, false);
+        case ecEditVoiceText:
+            return VoiceText(H, B, true);
+        case ecKeyChange:
+            return KeyChange(H, B);
+        case ecToggleFangZi:
+            return ToggleFangZi(H, B);
+        case ecAddBrace:
+            return AddBrace(H, B);
+        case ecBarNumber:
+            return Run(H, [&](TrecNuo4EditResult& A) { return CanAddBarNumber_Caret(B, A); });
+        case ecAddMemo: {
+            std::u16string T;
+            if (!Ask(H, QStringLiteral("文本框"), QStringLiteral("文本框的文字："), T, true))
+                return false;
+            const int32_t P = PageOfPageMode(B);
+            return Run(H, [&](TrecNuo4EditResult& A) { return CanAddMemo_Page(B, P, T, A); });
+        }
+        case ecAddPageTitleBlock: {
+            const int32_t P = PageOfPageMode(B);
+            return Run(H, [&](TrecNuo4EditResult& A) {
+                return CanAddTitleBlockAsPageSymbol_Page(B, P, A);
+            });
+        }
+        default:
+            return false;
+    }
+}
+
+// Layout mode's arrows nudge a highlighted attachment instead of moving the caret.
+bool Nuo4NudgeInsteadOfCaretMove(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
+                                 const TrecNuo4KeyCommand& C) {
+    if (H.GetEditMode() != emLayout || !HL(B).IsAttach()) return false;
+    const bool bLarge = C.bExtend;
+    TNuo4InlineChangeAction A = aticaNone;
+    switch (TNuo4MoveDirection(C.Param)) {
+        case mdUp:
+            A = bLarge ? aticaMoveUp_Large : aticaMoveUp_Small;
+            break;
+        case mdDown:
+            A = bLarge ? aticaMoveDown_Large : aticaMoveDown_Small;
+            break;
+        case mdLeft:
+            A = bLarge ? aticaMoveLeft_Large : aticaMoveLeft_Small;
+            break;
+        case mdRight:
+            A = bLarge ? aticaMoveRight_Large : aticaMoveRight_Small;
+            break;
+        default:
+            return false;
+    }
+    TrecNuo4KeyCommand N = C;
+    N.Command = ecInlineChange;
+    N.Param = A;
+    Nuo4ExecuteAttachCommand(H, B, N);
+    return true;
+}
+
+// Extend mode's Left and Right walk between lyrics when a lyric is highlighted.
+bool Nuo4StepLyricHighlight(INuo4EditorHost& H, TNuo4SimpleBuffer& B, const TrecNuo4KeyCommand& C) {
+    if (!Highlight_IsLyric(B)) return false;
+    Run(H, [&](TrecNuo4EditResult& A) {
+        return CanSelectLyricToEdit_Highlight(B, TNuo4MoveDirection(C.Param), A);
+    });
+    return true;
+}
+
+}  // namespace nuo4
