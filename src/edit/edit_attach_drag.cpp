@@ -1,5 +1,7 @@
 #include "edit/edit_attach_drag.h"
 
+#include "edit/edit_attach.h"
+
 #include <cmath>
 
 #include "edit/edit_internal.h"
@@ -17,25 +19,16 @@ const char* EnumName(TNuo4AttachDragAction AValue) {
 
 namespace {
 
-// The item written with two decimals: equal when the text would not change.
-bool SameWritten(double A, double B) {
-    return std::lround(A * 100) == std::lround(B * 100);
-}
-
-// The length a resize changes and the least it may become; null for kinds without one.
-float* ItemLength(TrecNuo4SectionItem_Attachments& AItem, float& AMin) {
+// The length a resize changes; null for kinds without one.
+float* ItemLength(TrecNuo4SectionItem_Attachments& AItem) {
     switch (AItem.Header.aType) {
         case satitArc:
-            AMin = 3.0f;
             return AItem.Arc.IsFull() ? &AItem.Arc.Length_Full : &AItem.Arc.Length_LeftOrRight;
         case satitFangZi:
-            AMin = 5.0f;
             return &AItem.FangZi.Length;
         case satitDynamic:
-            AMin = 2.0f;
             return &AItem.ADynamic.Length;
         case satitBrace:
-            AMin = 4.0f;
             return &AItem.Brace.Length;
         default:
             return nullptr;
@@ -48,15 +41,9 @@ bool CanDragAttachSymbol(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
                          TNuo4AttachDragAction AAction, TGPPointF AOffset,
                          TrecNuo4EditResult& AResult) {
     AResult.SetToDefault();
-    const TNuo4Symbol* S = B.Attach_GetSymbol(AAttachIndex);
-    const TNuo4ABCBuffer* ABC = B.GetABCBuffer();
-    if (!S || !ABC || !std::isfinite(AOffset.x()) || !std::isfinite(AOffset.y())) return false;
-    const auto& Info = S->CalcInfo.SymbolABCTextInfo;
-    const int32_t ItemIndex = Info.AttachmentsBufIndex();
-    if (Info.aType != spwabtSectionAttachments || ItemIndex < 0 ||
-        ItemIndex >= ABC->Section_Attachments.GetCount())
-        return false;
-    const auto& Parsed = ABC->Section_Attachments.Buffer[ItemIndex];
+    const auto* Found = AttachEdit_GetItem(B, AAttachIndex);
+    if (!Found || !std::isfinite(AOffset.x()) || !std::isfinite(AOffset.y())) return false;
+    const auto& Parsed = *Found;
     const TKoRange ItemRange = Parsed.Header.ABCTextRange;
     if (!ItemRange.IsValid()) return false;
     // Offsets are written in units of the digit the layout placed them with.
@@ -71,7 +58,8 @@ bool CanDragAttachSymbol(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
         case adaDuplicate: {
             Coef.X = float(Old.X + Dx / Digit.Width);
             Coef.Y = float(Old.Y + Dy / Digit.Height);
-            if (SameWritten(Coef.X, Old.X) && SameWritten(Coef.Y, Old.Y)) return false;
+            if (AttachEdit_SameWritten(Coef.X, Old.X) && AttachEdit_SameWritten(Coef.Y, Old.Y))
+                return false;
             if (AAction == adaMove) {
                 const TKoRange Tok = Parsed.Header.TokenItems.GetRangeOfFirst(ttOffset);
                 if (!Tok.IsValid()) return false;
@@ -87,14 +75,14 @@ bool CanDragAttachSymbol(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
             break;
         }
         default: {
-            float Min = 0;
-            float* Length = ItemLength(Item, Min);
+            const float Min = AttachEdit_MinLength(Item.Header.aType);
+            float* Length = ItemLength(Item);
             if (!Length) return false;
             const bool bHorz = AAction == adaResizeToLeft || AAction == adaResizeToRight;
             const bool bAtStart = AAction == adaResizeToLeft || AAction == adaResizeToTop;
             const double D = bHorz ? Dx : Dy;
             const double NewLength = *Length + (bAtStart ? -D : D);
-            if (NewLength < Min || SameWritten(NewLength, *Length)) return false;
+            if (NewLength < Min || AttachEdit_SameWritten(NewLength, *Length)) return false;
             *Length = float(NewLength);
             // The grabbed start moves with the pointer, so the far end stays.
             if (bAtStart) {
@@ -129,7 +117,7 @@ bool CanDragPageSymbol(const TNuo4SimpleBuffer& B, int32_t APageSymbolIndex, boo
     const TNuo4PagePoint Old = Pos;
     Pos.X = float(Old.X + AOffset.x());
     Pos.Y = float(Old.Y + AOffset.y());
-    if (SameWritten(Pos.X, Old.X) && SameWritten(Pos.Y, Old.Y)) return false;
+    if (AttachEdit_SameWritten(Pos.X, Old.X) && AttachEdit_SameWritten(Pos.Y, Old.Y)) return false;
     TrecNuo4ABCTextReplaceItem R;
     if (bDuplicate) {
         const TKoRange ItemRange = Parsed.Header.ABCTextRange;
