@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "editor/status_texts.h"
+#include "editor/tidy_command.h"
 #include "layout/draw_document.h"
 
 namespace nuo4 {
@@ -366,8 +367,9 @@ void TFormNuo4Main::CreateMenus() {
     QAction* ToScore = new QAction(QStringLiteral("查看乐谱"), this);
     connect(ToScore, &QAction::triggered, this, [this] { ShowScoreTab(); });
     QAction* Format = new QAction(QStringLiteral("格式化代码"), this);
-    Format->setEnabled(false);
-    Format->setToolTip(PendingTip);
+    Format->setObjectName("mnuFormatABCText");
+    connect(Format, &QAction::triggered, this, [this] { Nuo4RunTidyCommand(*this); });
+    FActions["mnuFormatABCText"] = Format;
     QAction* Blank = new QAction(QStringLiteral("删除多余空行"), this);
     connect(Blank, &QAction::triggered, this, [this] {
         if (GetCompiled()) return;
