@@ -82,6 +82,11 @@ TEST_F(AttachEdit, ItemsAddedChangedAndRemovedOnTheHighlight) {
          ".Voice\r1 2 | 3 4\r\r.Attachments\rText@1R(0.00,-2.50) = AttachText1, x, {}, [], "
          "$ff000000\r",
          "a0"},
+        // A bar line that opens a measure is named from that measure's left.
+        {".Voice\r1 2 | |: 3 4 :|\r", "b3", setAdd, TextX,
+         ".Voice\r1 2 | |: 3 4 :|\r\r.Attachments\rText@2L(0.00,-2.50) = AttachText1, x, {}, "
+         "[], $ff000000\r",
+         "a0"},
         // After the articulations and lyrics, the new symbol follows the last item's.
         {".Voice\r{DunYin}1 2 3\r.Words\rW1: a b c\r.Attachments\rDynamic@@1(0.5,-2.5) = 15, "
          "True\r",
@@ -199,7 +204,9 @@ TEST_F(AttachEdit, PresetsOnTheHighlightedSymbol) {
         {"1 | 2", "b1", CanAddAttachArc_Highlight, ""},
         {"1 2 | 3 4 | 5", "b3", CanAddBarNumber_Highlight,
          "Text@2,1(0.00,-2.00) = AttachText1, {bny:02}, {}, [], $ff000000"},
-        {"[135] 2", "b0", CanAddVertWaveline_Highlight, "?"},
+        // As high as the chord, left of it.
+        {"[135] 2", "b0", CanAddVertWaveline_Highlight,
+         "Text@1,1(-0.90,-3.08) = AttachText1, {wlv:9.2}, {}, [], $ff000000"},
         {"1 2", "b0", CanAddVertWaveline_Highlight, ""},
         {"1 2", "a0", CanAddBarNumber_Highlight, ""},
     };
@@ -211,9 +218,7 @@ TEST_F(AttachEdit, PresetsOnTheHighlightedSymbol) {
         const bool bOk = C.Request(*FBuf, R);
         EXPECT_EQ(bOk, *C.Expected != 0);
         if (!bOk) continue;
-        if (std::string(C.Expected) != "?") {
-            EXPECT_EQ(Attachments(R.Items), C.Expected);
-        }
+        EXPECT_EQ(Attachments(R.Items), C.Expected);
         EXPECT_EQ(HighlightText(R.NewHighlight), "a0");
         ExpectDrawnOnOwner(R, HighlightFrom(C.Highlight).BasicIndex);
     }
@@ -333,6 +338,13 @@ TEST_F(AttachEdit, SteppingOneValue) {
     EXPECT_FALSE(CanChangeAttachmentsOffsetCoefX(*FBuf, 0, 0.001f, I));
     Build("1 2", "Arc@@1(0,-1.6) = Left, 0, 12, 6");
     EXPECT_FALSE(CanChangeAttachArc_TupletNumber(*FBuf, 0, 3, I));
+    // The header token alone is written again; its kind may not change.
+    Build("1 2 3", "Dynamic@@1(0.5,-2.5) = 15, True");
+    TrecNuo4SectionItem_Attachments_Header H = ItemFrom("Dynamic@@3(1,1) = 15, True").Header;
+    ASSERT_TRUE(CanChangeAttachmentsHeader(*FBuf, 0, H, I));
+    EXPECT_EQ(Attachments(I), "Dynamic@@3(1.00,1.00) = 15, True");
+    H.aType = satitText;
+    EXPECT_FALSE(CanChangeAttachmentsHeader(*FBuf, 0, H, I));
 }
 
 TEST_F(AttachEdit, KeyboardNudgesAndTheirLimits) {
