@@ -386,6 +386,8 @@ TEST_F(AttachEdit, KeyboardNudgesAndTheirLimits) {
          "Brace@@1(-1.50,0.80) = HuaKuoHao, Right, 7.5, []"},
         {"Brace@@1(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeX_Narrow_Large, ""},
         {"Brace@@1(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeY_Enlarge_Small, ""},
+        {"Brace@@1(-1.5,0.8) = HuaKuoHao2, Down, 7, []", aticaSizeY_Enlarge_Large,
+         "Brace@@1(-1.50,0.80) = HuaKuoHao2, Down, 12.0, []"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(std::string(C.Item) + " " + EnumName(C.Action));
@@ -410,6 +412,13 @@ TEST_F(AttachEdit, KeyboardNudgesAndTheirLimits) {
               ".Voice\r1 2 3\r.Page\rMemo@1,17.50,30.00 = 60, Memo2, AlignCenter, True, a\r");
     EXPECT_EQ(HighlightText(R.NewHighlight), "p0");
     EXPECT_FALSE(CanInlineEditPageSymbol_Highlight(*FBuf, aticaMirror, R));
+    // A kind's own request refuses the other kinds.
+    Build("1 2 3", "Dynamic@@1(0.5,-2.5) = 15, True");
+    Highlight("a0");
+    EXPECT_FALSE(CanInlineEditAttachText_Highlight(*FBuf, aticaMoveUp_Small, R));
+    EXPECT_TRUE(CanInlineEditAttachDynamic_Highlight(*FBuf, aticaMoveUp_Small, R));
+    EXPECT_FALSE(CanEditAttachText_Highlight(*FBuf, setRemove, {}, R));
+    EXPECT_TRUE(CanEditAttachDynamic_Highlight(*FBuf, setRemove, {}, R));
 }
 
 }  // namespace
