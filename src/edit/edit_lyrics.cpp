@@ -162,6 +162,11 @@ bool Lyrics_ReformatLyricsVerse(const TNuo4SimpleBuffer& B, int32_t AFromBasicIn
             Lyric.RightLocation.Header.aType = pitBarlinesAndNotesToSkip;
             Lyric.RightLocation.NotesCount = Next.NotesSkipped;
         }
+        // The marker must send the layout where the rule does; a count it would read otherwise
+        // ends the recomputation rather than misplace the rest.
+        if (B.GetBasicIndexFromHorzLocation(Lyric.RightLocation.ToHorzLocation(), Note) !=
+            Next.BasicIndex)
+            break;
         Note = Next.BasicIndex;
     }
     return true;
