@@ -192,7 +192,7 @@ bool Lyrics_BuildVerseText(const TNuo4SimpleBuffer& B, int32_t AFromBasicIndex,
 
 namespace {
 
-// The note a verse of location ALocation starts at when it stands after verse AVerseBefore.
+// The note a verse of location ALocation starts at when it stands at index AVerseIndex.
 int32_t ResolveStart(const TNuo4SimpleBuffer& B, const TrecNuo4HorzLocation& ALocation,
                      int32_t AVerseIndex) {
     const int32_t I =

@@ -259,11 +259,16 @@ bool Lyrics_CanMergeLyric(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
     const auto& This = *LyricsEdit_Lyric(B, V, K);
     TrecNuo4SymbolPureLyricData Data = Prev.Text.Data;
     Data.Merge(&This.Text.Data, Lines);
+    // A word's separating space is no part of the merged lyric.
+    Data = WithoutTrailingWhite(Data);
     if (!Data.IsValid()) return false;
-    const TKoRange Range = TKoRange::FromStartEnd(Prev.Text.Header.ABCTextRange.StartIndex,
-                                                  This.Text.Header.ABCTextRange.EndIndex());
+    TKoRange Range = TKoRange::FromStartEnd(Prev.Text.Header.ABCTextRange.StartIndex,
+                                            This.Text.Header.ABCTextRange.EndIndex());
+    // The space a word took in stays before the next lyric.
+    const TText T = LyricsEdit_Text(B);
+    while (Range.Length > 1 && ABC_IsWhiteChar(T[Range.EndIndex()])) --Range.Length;
     TrecNuo4ABCTextReplaceItem It;
-    It.Initialize(Range, LyricTextInPlace(LyricsEdit_Text(B), Range, Data));
+    It.Initialize(Range, LyricTextInPlace(T, Range, Data));
     VoiceEdit_AddItem(AItems, It);
     return true;
 }
