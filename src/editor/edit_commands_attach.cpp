@@ -173,9 +173,14 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     }
     const int32_t I = Hl.AttachIndex;
     if (B.Attach_IsLyric(I)) {
-        std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
-        if (!Ask(H, QStringLiteral("歌词"), QStringLiteral("这个字的歌词："), T)) return false;
-        return Run(H, [&](TrecNuo4EditResult& A) { return CanChangePureLyric_Highlight(B, T, A); });
+        // The whole verse of the lyric, as the verse was typed.
+        int32_t Verse = -1, Pos = -1;
+        TrecNuo4LyricVerseInfo Info;
+        if (!Lyrics_GetLyricPos(B, I, Verse, Pos) || !Lyrics_GetVerseInfo(B, Verse, Info))
+            return false;
+        std::u16string T = Info.ABCText_Lyrics;
+        if (!Ask(H, QStringLiteral("歌词"), QStringLiteral("这一段歌词："), T, true)) return false;
+        return Run(H, [&](TrecNuo4EditResult& A) { return CanEditLyricVerse_Highlight(B, T, A); });
     }
     if (B.Attach_IsFangZi(I)) {
         std::u16string T = FangZiLabel(B);
@@ -324,14 +329,18 @@ bool ToggleFangZi(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
         H.ShowMessage(QStringLiteral("请先选中房子所跨的小节。"));
         return false;
     }
+    // A volta over exactly these measures goes; otherwise a new one needs its label.
+    const TKoRange M =
+        FangZi_MeasureRangeFromBasicIndexRange(B, VoiceEdit_SelectionRange(B.InternalStatus.Selection));
+    bool bExists = false;
+    for (const auto& F : B.FangZiInfoArray) bExists |= M.IsValid() && F.MeasureIndexRange == M;
     std::u16string T = u"1.";
-    return Run(H, [&](TrecNuo4EditResult& A) {
-        if (CanToggleFangZi_Selection(B, u"", A) && A.Items.size() && !A.Items[0].NewText.size())
-            return true;  // an equal volta was there: removed
-        A.SetToDefault();
-        return Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T) &&
-               CanToggleFangZi_Selection(B, T, A);
-    });
+    if (!bExists && !Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T))
+        return false;
+    if (Run(H, [&](TrecNuo4EditResult& A) { return CanToggleFangZi_Selection(B, T, A); }))
+        return true;
+    H.ShowMessage(QStringLiteral("这些小节上不能加房子：最后一小节须以能结束房子的小节线结尾，且不能与别的房子交叉。"));
+    return false;
 }
 
 bool AddBrace(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
