@@ -144,8 +144,14 @@ bool Nuo4Clipboard_ReadMimeData(const QMimeData* AData, TrecNuo4ClipBoardData_St
     TNuo4ClipBoardStream Body;
     bool bFound;
     if (OwnBody(AData, cbkStandardMode, Body, bFound, AWhyNot)) {
-        TrecNuo4ClipBoardData_StandardMode C;
-        if (!C.FromMemeoryStream(Body) || C.IsEmpty()) {
+        TrecNuo4ClipBoardData_StandardMode C, Check;
+        QString Unused;
+        // The count places the attachments and moves those after the caret: it must be the
+        // number of symbols the text makes, whoever offered the stream.
+        if (!C.FromMemeoryStream(Body) || C.IsEmpty() ||
+            !Nuo4Clipboard_StandardFromVoiceText(QString::fromStdU16String(C.ABCText_VoiceSection),
+                                                 Check, Unused) ||
+            Check.BasicSymbolCount != C.BasicSymbolCount) {
             AWhyNot = QStringLiteral("剪贴板中的数据已损坏。");
             return false;
         }

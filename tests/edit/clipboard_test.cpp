@@ -346,6 +346,10 @@ TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestores
         const int32_t Len = Last - First + 1;
         const TrecNuo4ClipBoardData_StandardMode Clip = CopyOf(First, Last);
         ASSERT_EQ(Clip.BasicSymbolCount, Len);
+        // The copied text alone makes as many symbols (what a received clipboard is checked by).
+        BuildText(u".Voice\r" + Clip.ABCText_VoiceSection + u"\r");
+        EXPECT_EQ(FBuf->Basic_GetCount(), Len) << U8(Clip.ABCText_VoiceSection);
+        BuildText(Text);
         const int32_t P = int32_t(Rng() % uint32_t(N + 1));  // the caret's right position
         if (P == 0)
             Caret(0, false);

@@ -22,7 +22,7 @@ TrecNuo4SectionItem_Attachments Item(const char16_t* AText) {
 
 TrecNuo4ClipBoardData_StandardMode Sample() {
     TrecNuo4ClipBoardData_StandardMode C;
-    C.BasicSymbolCount = 4;
+    C.BasicSymbolCount = 5;
     C.ABCText_VoiceSection = u"(1 2) |\r3_ 4";
     C.AttachmentsInfoArray.push_back({1, Item(u"Text@@1(0.50,-2.50) = AttachText1, a")});
     C.AttachmentsInfoArray.push_back({3, Item(u"Dynamic@@2(0.5,-2.5) = 15, True")});
@@ -85,6 +85,12 @@ TEST(SystemClipboard, ADamagedStreamIsRefusedEvenWithPlainText) {
     QString Why;
     EXPECT_FALSE(Nuo4Clipboard_ReadMimeData(M.get(), D, Why));
     EXPECT_FALSE(Why.isEmpty());
+    // A whole stream whose count is not the number of symbols its text makes.
+    TrecNuo4ClipBoardData_StandardMode Wrong = Sample();
+    Wrong.BasicSymbolCount = 7;
+    M.reset(Nuo4Clipboard_MakeMimeData(Wrong));
+    EXPECT_FALSE(Nuo4Clipboard_ReadMimeData(M.get(), D, Why));
+    EXPECT_EQ(D.BasicSymbolCount, 5);
 }
 
 TEST(SystemClipboard, AnotherProgramsTextIsPastedOnlyWhenItReadsAsVoiceSymbols) {
