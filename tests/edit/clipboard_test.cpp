@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "edit/edit_clipboard.h"
 #include "edit_test_support.h"
@@ -247,7 +248,7 @@ std::u16string GenerateScore(std::mt19937& ARng, int32_t& ACount) {
         const int32_t O = int32_t(ARng() % uint32_t(ACount));
         const std::string At = "@@" + std::to_string(O + 1) + "(" + std::to_string(I % 3) +
                                ".50,-" + std::to_string(1 + I % 2) + ".25) = ";
-        switch (ARng() % 5) {
+        switch (ARng() % 7) {
             case 0:
                 A += "Text" + At + "AttachText1, t" + std::to_string(I);
                 break;
@@ -259,6 +260,13 @@ std::u16string GenerateScore(std::mt19937& ARng, int32_t& ACount) {
                 break;
             case 3:
                 A += IsNote[size_t(O)] ? "Arc" + At + "Full, 0, 12, 6, 3" : "Often" + At + "HuanQi";
+                break;
+            case 4:
+                A += "Extend" + At + "{\\xe123}";
+                break;
+            case 5:
+                A += IsNote[size_t(O)] ? "Branch" + At + "True, 4, 4, 0, {1 2 3}"
+                                       : "Text" + At + "AttachText1, b" + std::to_string(I);
                 break;
             default:
                 A += "Brace" + At + "ZhiKuoHao, Left, 20, []";
@@ -325,6 +333,7 @@ TNuo4ABCTextReplaceItems Inverse(const std::u16string& AOld, TNuo4ABCTextReplace
 
 TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestoresTheScore) {
     int Checked = 0;
+    std::set<std::string> KindsCopied;
     for (uint32_t Seed = 1; Seed <= 40; ++Seed) {
         std::mt19937 Rng{Seed};
         int32_t N;
@@ -337,6 +346,10 @@ TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestores
         const int32_t Len = Last - First + 1;
         const TrecNuo4ClipBoardData_StandardMode Clip = CopyOf(First, Last);
         ASSERT_EQ(Clip.BasicSymbolCount, Len);
+        // The copied text alone makes as many symbols (what a received clipboard is checked by).
+        BuildText(u".Voice\r" + Clip.ABCText_VoiceSection + u"\r");
+        EXPECT_EQ(FBuf->Basic_GetCount(), Len) << U8(Clip.ABCText_VoiceSection);
+        BuildText(Text);
         const int32_t P = int32_t(Rng() % uint32_t(N + 1));  // the caret's right position
         if (P == 0)
             Caret(0, false);
@@ -352,7 +365,9 @@ TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestores
         std::multiset<std::pair<int32_t, std::string>> Expected;
         for (const auto& [O, T] : Before) {
             Expected.emplace(O >= P ? O + Len : O, T);
-            if (O >= First && O <= Last) Expected.emplace(P + O - First, T);
+            if (O < First || O > Last) continue;
+            Expected.emplace(P + O - First, T);
+            KindsCopied.insert(T.substr(0, T.find('(')));
         }
         BuildText(Pasted);
         ASSERT_EQ(FBuf->Basic_GetCount(), N + Len) << U8(Pasted);
@@ -376,4 +391,7 @@ TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestores
         ++Checked;
     }
     EXPECT_EQ(Checked, 40);
+    // Every kind the generator writes was carried at least once.
+    EXPECT_EQ(KindsCopied, (std::set<std::string>{"Arc", "Brace", "Branch", "Dynamic", "Extend",
+                                                  "Often", "Text"}));
 }

@@ -5,7 +5,9 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/layout_document.h"
+#include "edit/edit_clipboard.h"
 #include "editor/key_host.h"
+#include "editor/key_table.h"
 #include "format/score_file_save.h"
 
 namespace nuo4::cli {
@@ -21,7 +23,43 @@ void PrintTypeHelp(std::ostream& AOut) {
             "Up Down Home End PgUp PgDown Tab Esc F1..F12), with Ctrl+ Shift+ Alt+ in front\n"
             "and KP for a keypad key (KP0 KP+ KP/). While a pop-up menu is open the next key\n"
             "chooses its item by the item's hot key (Space the default item); any other key\n"
-            "closes it and is typed. Questions are answered OK unless --cancel-questions.\n";
+            "closes it and is typed. Questions are answered OK unless --cancel-questions.\n"
+            "Ctrl+C, Ctrl+X and Ctrl+V (and their Insert and Delete forms) copy, cut and paste\n"
+            "through a clipboard of this run.\n";
+}
+
+// The clipboard keys of the standard mode, on a clipboard of this run: the host has no window
+// and so no system clipboard. False when the key is no clipboard key (it is typed as usual).
+bool TypeClipboardKey(TNuo4HeadlessEditorHost& H, const TrecNuo4PhysicalKey& AKey,
+                      TrecNuo4ClipBoardData_StandardMode& AClip) {
+    const TrecNuo4KeyTableItem* Row = Nuo4FindKeyRow(H.Mode, AKey, H.Options);
+    if (!Row || Row->Command.Command != ecClipboard || H.Mode != emStandard) return false;
+    TNuo4SimpleBuffer* B = H.GetSimpleBuffer();
+    if (!B) return true;
+    TrecNuo4EditResult A;
+    bool Ok = false;
+    switch (Row->Command.Param) {
+        case 0:
+            Ok = ClipBoard_StandardMode_CanCopy(*B, AClip, A);
+            break;
+        case 1:
+            Ok = ClipBoard_StandardMode_CanCut(*B, AClip, A);
+            break;
+        default:
+            Ok = ClipBoard_StandardMode_CanPaste(*B, AClip, A);
+            break;
+    }
+    if (!Ok) {
+        H.ShowMessage(QString::fromStdString(A.Refusal));
+        return true;
+    }
+    if (A.Items.empty()) {
+        // A copy changes no text: only the selection.
+        if (A.bWithSelection) B->InternalStatus.Selection = A.NewSelection;
+        return true;
+    }
+    Nuo4ApplyEdit(H, A.Items, A.bWithSelection ? &A.NewSelection : nullptr, nullptr, true);
+    return true;
 }
 
 }  // namespace
@@ -103,7 +141,11 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     };
     // Typing starts where the editor puts the caret after opening: the start of the score.
     Nuo4ConsecutiveNoteCount() = 0;
-    while (Next < Keys.size()) H.Type(Keys[Next++]);
+    TrecNuo4ClipBoardData_StandardMode Clip;
+    while (Next < Keys.size()) {
+        const TrecNuo4PhysicalKey& K = Keys[Next++];
+        if (!TypeClipboardKey(H, K, Clip)) H.Type(K);
+    }
     for (const QString& M : H.Messages) AErr << "nuo4-cli type: " << M.toStdString() << "\n";
     if (!SaveScoreFileAtomic(Out, H.Text(), Error)) {
         AErr << "nuo4-cli type: " << Error << "\n";
