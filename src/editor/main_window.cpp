@@ -449,8 +449,8 @@ void TFormNuo4Main::CreateToolBars() {
             ScorePanel->MySetFocus();
         });
     };
-    Command(FToolBars[2], QStringLiteral("歌词"), QStringLiteral("从选中的音符开始添加一段歌词 (F8)"),
-            ecLyricVerse);
+    Command(FToolBars[2], QStringLiteral("歌词"),
+            QStringLiteral("从选中的音符开始添加一段歌词 (F8)"), ecLyricVerse);
     Command(FToolBars[2], QStringLiteral("附属符号"),
             QStringLiteral("给选中的音符添加特殊文字 (F5)"), ecSpecialText);
     Command(FToolBars[2], QStringLiteral("弧线"), QStringLiteral("从选中的音符开始添加弧线 (F4)"),

@@ -5,9 +5,7 @@
 
 #include "app/cli/commands.h"
 #include "app/cli/layout_document.h"
-#include "edit/edit_clipboard.h"
 #include "editor/key_host.h"
-#include "editor/key_table.h"
 #include "format/score_file_save.h"
 
 namespace nuo4::cli {
@@ -17,6 +15,7 @@ namespace {
 void PrintTypeHelp(std::ostream& AOut) {
     AOut << "Usage: nuo4-cli type FILE KEYS -o OUT [--four-octaves] [--tab-beam-key]\n"
             "                    [--no-beam-menu] [--auto-barline] [--cancel-questions]\n"
+            "                    [--answer TEXT]...\n"
             "KEYS: key names separated by spaces, typed in standard mode with the caret at\n"
             "the start of the score: one character (1 q - . ; ` and shifted ones such as _ or\n"
             "( for their key with Shift), a key name (Space Enter Backspace Del Left Right\n"
@@ -25,41 +24,9 @@ void PrintTypeHelp(std::ostream& AOut) {
             "chooses its item by the item's hot key (Space the default item); any other key\n"
             "closes it and is typed. Questions are answered OK unless --cancel-questions.\n"
             "Ctrl+C, Ctrl+X and Ctrl+V (and their Insert and Delete forms) copy, cut and paste\n"
-            "through a clipboard of this run.\n";
-}
-
-// The clipboard keys of the standard mode, on a clipboard of this run: the host has no window
-// and so no system clipboard. False when the key is no clipboard key (it is typed as usual).
-bool TypeClipboardKey(TNuo4HeadlessEditorHost& H, const TrecNuo4PhysicalKey& AKey,
-                      TrecNuo4ClipBoardData_StandardMode& AClip) {
-    const TrecNuo4KeyTableItem* Row = Nuo4FindKeyRow(H.Mode, AKey, H.Options);
-    if (!Row || Row->Command.Command != ecClipboard || H.Mode != emStandard) return false;
-    TNuo4SimpleBuffer* B = H.GetSimpleBuffer();
-    if (!B) return true;
-    TrecNuo4EditResult A;
-    bool Ok = false;
-    switch (Row->Command.Param) {
-        case 0:
-            Ok = ClipBoard_StandardMode_CanCopy(*B, AClip, A);
-            break;
-        case 1:
-            Ok = ClipBoard_StandardMode_CanCut(*B, AClip, A);
-            break;
-        default:
-            Ok = ClipBoard_StandardMode_CanPaste(*B, AClip, A);
-            break;
-    }
-    if (!Ok) {
-        H.ShowMessage(QString::fromStdString(A.Refusal));
-        return true;
-    }
-    if (A.Items.empty()) {
-        // A copy changes no text: only the selection.
-        if (A.bWithSelection) B->InternalStatus.Selection = A.NewSelection;
-        return true;
-    }
-    Nuo4ApplyEdit(H, A.Items, A.bWithSelection ? &A.NewSelection : nullptr, nullptr, true);
-    return true;
+            "through a clipboard of this run, in every edit mode. Keys that ask for words (F5,\n"
+            "F8, Enter on a highlighted symbol...) take the next --answer TEXT; with none left\n"
+            "they are cancelled.\n";
 }
 
 }  // namespace
@@ -69,6 +36,7 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     std::string Out;
     TrecNuo4KeyOptions Options;
     bool bAutoBarline = false, bCancel = false;
+    QStringList Answers;  // the words typed into each text the keys ask for, in turn
     for (size_t I = 0; I < AArgs.size(); ++I) {
         const std::string& A = AArgs[I];
         if (A == "--help" || A == "-h") {
@@ -91,7 +59,13 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
             bAutoBarline = true;
         else if (A == "--cancel-questions")
             bCancel = true;
-        else if (A.size() > 2 && A.rfind("--", 0) == 0) {
+        else if (A == "--answer") {
+            if (I + 1 >= AArgs.size()) {
+                AErr << "nuo4-cli type: --answer needs a value\n";
+                return 2;
+            }
+            Answers.push_back(QString::fromStdString(AArgs[++I]));
+        } else if (A.size() > 2 && A.rfind("--", 0) == 0) {
             AErr << "nuo4-cli type: unknown option '" << A << "'\n";
             return 2;
         } else
@@ -124,6 +98,11 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     H.Options = Options;
     H.bAutoBarline = bAutoBarline;
     H.Answer = [&](const QString&) { return !bCancel; };
+    H.TextInput = [&](const QString&, QString& AText) {
+        if (Answers.isEmpty()) return false;
+        AText = Answers.takeFirst();
+        return true;
+    };
     size_t Next = 0;
     // A pop-up menu takes the next key when it is one of its hot keys; any other key closes
     // the menu and is typed as usual.
@@ -141,11 +120,7 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     };
     // Typing starts where the editor puts the caret after opening: the start of the score.
     Nuo4ConsecutiveNoteCount() = 0;
-    TrecNuo4ClipBoardData_StandardMode Clip;
-    while (Next < Keys.size()) {
-        const TrecNuo4PhysicalKey& K = Keys[Next++];
-        if (!TypeClipboardKey(H, K, Clip)) H.Type(K);
-    }
+    while (Next < Keys.size()) H.Type(Keys[Next++]);
     for (const QString& M : H.Messages) AErr << "nuo4-cli type: " << M.toStdString() << "\n";
     if (!SaveScoreFileAtomic(Out, H.Text(), Error)) {
         AErr << "nuo4-cli type: " << Error << "\n";
