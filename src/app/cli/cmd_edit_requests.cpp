@@ -407,8 +407,9 @@ std::vector<TEditRequestRow> EditRequestRows_Spacing() {
 const std::vector<TEditRequestRow>& EditRequestTable() {
     static const std::vector<TEditRequestRow> Table = [] {
         std::vector<TEditRequestRow> T;
-        for (auto Rows : {EditRequestRows_Caret(), EditRequestRows_Voice(),
-                          EditRequestRows_Spacing(), EditRequestRows_Branch()})
+        for (auto Rows :
+             {EditRequestRows_Caret(), EditRequestRows_Voice(), EditRequestRows_Spacing(),
+              EditRequestRows_Branch(), EditRequestRows_Volta()})
             T.insert(T.end(), Rows.begin(), Rows.end());
         return T;
     }();

@@ -46,6 +46,7 @@ std::vector<TEditRequestRow> EditRequestRows_Caret();    // cmd_edit_requests.cp
 std::vector<TEditRequestRow> EditRequestRows_Spacing();  // cmd_edit_requests.cpp
 std::vector<TEditRequestRow> EditRequestRows_Voice();    // cmd_edit_requests_voice.cpp
 std::vector<TEditRequestRow> EditRequestRows_Branch();   // cmd_edit_requests_branch.cpp
+std::vector<TEditRequestRow> EditRequestRows_Volta();    // cmd_edit_requests_volta.cpp
 
 // Argument readers: each throws TEditArgError with a message naming the argument.
 int32_t EditArg_Int(const TArgs& A, size_t I);
