@@ -148,23 +148,33 @@ bool SolidLine(const TNuo4SimpleBuffer& B, int32_t ASystem, int32_t AMeasureWith
         }
     }
 
-    // Lines and dots added before to the first part's bar line go.
+    for (int32_t Bar : Bars) {
+        TNuo4ABCTextReplaceItems Hide;
+        if (CanChangeHideLevel(B, Bar, shlAll, Hide)) VoiceEdit_AddItems(AItems, Hide);
+    }
+    // Lines and dots added before to the first part's bar line go: the first one's text is
+    // replaced by the new items (an insertion at the section's end could fall inside a deleted
+    // last line), the others' lines are deleted.
     std::set<int32_t> Seen;
+    bool bReplaced = false;
     for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
         if (B.Attach_GetBasicIndex(A) != Bars[0] || !B.Attach_IsAttachments(A)) continue;
         const auto* It = ItemOf(B, A);
         if (!It || !Seen.insert(It->Header.ABCTextRange.StartIndex).second ||
             !IsSolidLineOrRepeatDots(It->Value))
             continue;
-        TrecNuo4ABCTextReplaceItem Del;
-        Del.InitializeForDelete(ItemLineRange(B, It->Header.ABCTextRange));
-        VoiceEdit_AddItem(AItems, Del);
+        TrecNuo4ABCTextReplaceItem R;
+        if (!bReplaced) {
+            std::u16string Joined;
+            for (const std::u16string& T : Texts) Joined += (Joined.empty() ? u"" : u"\r") + T;
+            R.Initialize(It->Header.ABCTextRange, Joined);
+            bReplaced = true;
+        } else {
+            R.InitializeForDelete(ItemLineRange(B, It->Header.ABCTextRange));
+        }
+        VoiceEdit_AddItem(AItems, R);
     }
-    for (int32_t Bar : Bars) {
-        TNuo4ABCTextReplaceItems Hide;
-        if (CanChangeHideLevel(B, Bar, shlAll, Hide)) VoiceEdit_AddItems(AItems, Hide);
-    }
-    if (!AttachEdit_AddItemTexts(B, Texts, AItems)) {
+    if (!bReplaced && !AttachEdit_AddItemTexts(B, Texts, AItems)) {
         AItems.clear();
         return false;
     }
