@@ -57,6 +57,7 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecBarNumber",
                                         "ecAddMemo",
                                         "ecAddPageTitleBlock",
+                                        "ecToggleLineLock",
                                         "ecSwitchTab",
                                         "ecSilenceAudition",
                                         "ecZoomStep",
@@ -353,7 +354,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_F4, Shift, ecBraceAndAlign);
     // With an attachment highlighted the arrows (above) nudge it; Alt changes its size.
     AddSizes();
-    Pending(Qt::Key_F8, None, "切换行锁定模式");
+    Add(Qt::Key_F8, None, ecToggleLineLock);
     return T;
 }
 
