@@ -49,6 +49,8 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecToggleAuxInfo",
                                         "ecJustifyAll",
                                         "ecToggleFloatToolWindow",
+                                        "ecKeyAndTempo",
+                                        "ecSpeedEntry",
                                         "ecPending"};
     return AValue <= ecPending ? Names[AValue] : "?";
 }
@@ -241,8 +243,8 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Pending(Qt::Key_F8, None, "歌词对话框");
     Pending(Qt::Key_F8, Shift, "锣鼓经转换");
     Pending(Qt::Key_F8, Ctrl, "小节序号");
-    Pending(Qt::Key_F12, Ctrl, "测调测速");
-    Pending(Qt::Key_F12, CtrlShift, "SpeedEntry(演奏出谱)");
+    Add(Qt::Key_F12, Ctrl, ecKeyAndTempo);
+    Add(Qt::Key_F12, CtrlShift, ecSpeedEntry);
     // The beam-group key and the duration menu.
     Add(Qt::Key_NumLock, None, ecDVGroupKey);
     Option = koSpaceIsDVGroupKey;
