@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <iostream>
 
 #include "editor/key_tempo_window.h"
 #include "editor/speed_entry_window.h"
@@ -74,7 +75,16 @@ TEST(SpeedEntryWindow, PlayedMelodyIsInsertedAtTheCaretAsOneUndoStep) {
             {Z + 2030, QEvent::KeyPress, pkKp5, true},
             {Z + 2460, QEvent::KeyRelease, pkKp5, false},
         };
-        for (const auto& P : Played) SendKey(&W, P.Type, P.Key, P.At, P.bRepeat);
+        QElapsedTimer Handling;
+        qint64 Slowest_ns = 0;
+        for (const auto& P : Played) {
+            Handling.start();
+            SendKey(&W, P.Type, P.Key, P.At, P.bRepeat);
+            Slowest_ns = std::max(Slowest_ns, Handling.nsecsElapsed());
+        }
+        // From the key event to the note-on (the sound's own delay is the audio buffer's).
+        std::cout << "slowest key event handled in " << Slowest_ns / 1e6 << " ms\n";
+        EXPECT_LT(Slowest_ns, 20'000'000);
         Clock = Z + 3200;
         SendKey(&W, QEvent::KeyPress, pkEnter, Clock);  // stop
         EXPECT_FALSE(W.IsRecording());

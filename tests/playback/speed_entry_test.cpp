@@ -3,12 +3,14 @@
 // bar lines and with silences; the key finder and the tempo from taps.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "playback/speed_entry_analysis.h"
 #include "playback/speed_entry_keys.h"
 #include "playback/speed_entry_record.h"
+#include "playback/speed_entry_sound.h"
 
 using namespace nuo4;
 
@@ -303,3 +305,18 @@ TEST(SpeedEntryAnalysis, KeyOfScalesAndTempoOfTaps) {
 }
 
 }  // namespace
+
+#ifdef NUO4_WITH_FLUIDSYNTH
+// What a key adds before it is heard, besides the audio buffer (64 frames in 2 periods, 2.9 ms
+// at 44.1 kHz): the synthesiser's own onset, rendered offline in 64-frame periods.
+TEST(SpeedEntrySound, PianoOnsetIsWithinAFewPeriods) {
+    std::string Error;
+    const double Onset = TNuo4SpeedEntrySound::MeasureSynthOnset_ms(std::string(), 60, 64, Error);
+    if (Onset < 0 && Error.find("SoundFont") != std::string::npos)
+        GTEST_SKIP() << "no General MIDI SoundFont: " << Error;
+    ASSERT_GE(Onset, 0) << Error;
+    EXPECT_LT(Onset, 10.0);
+    RecordProperty("OnsetMs", std::to_string(Onset));
+    std::cout << "synthesiser onset of the piano's middle C: " << Onset << " ms\n";
+}
+#endif
