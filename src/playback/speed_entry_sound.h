@@ -1,9 +1,9 @@
 #pragma once
-// The sound of speed entry: the keyboard piano and the metronome's clicks through FluidSynth
-// with a small audio buffer, so that a key sounds without a delay a player notices. The clicks
-// are queued in the synthesiser's own sequencer at their times (ms of the caller's monotonic
-// clock), not sent by a user-interface timer. Without FluidSynth, or without an audio device,
-// nothing opens and every call does nothing.
+// The sound of speed entry: the keyboard piano and the metronome's clicks through the FluidSynth
+// output (fluid_output.h) with a small audio buffer, so that a key sounds without a delay a
+// player notices. The clicks are queued in the synthesiser's own sequencer at their times (ms of
+// the caller's monotonic clock), not sent by a user-interface timer. Without FluidSynth, or
+// without an audio device, nothing opens and every call does nothing.
 
 #include <memory>
 #include <string>
