@@ -70,6 +70,20 @@ TEST(SpeedEntryTranscribe, PerformancesBecomeTheWrittenRhythm) {
         Speeding.push_back({Taps[I] + (I % 2 ? 25 : -20), Taps[I + 1] - 40, Scale[I]});
     Speeding.push_back({Taps[8] + 10, Taps[8] + 2 * 520 - 50, 72});  // a half note, untapped
 
+    // Taps near 100 a minute, alternately a little slow and fast (a thirty-second of 73.75 and
+    // 76.25 ms, either side of the 75 ms that decides the grid): the sixteenths of a fast beat
+    // stay on the recording's one sixteenth grid.
+    std::vector<double> Near100 = {0};
+    for (int I = 0; I < 8; ++I) Near100.push_back(Near100.back() + (I % 2 ? 610 : 590));
+    std::vector<TPlayed> Eighths;
+    for (int J = 0; J < 16; ++J) {
+        const double Beat = Near100[size_t(J / 2) + 1] - Near100[size_t(J / 2)];
+        // The third beat of each measure (a fast one) is a sixteenth and a dotted eighth.
+        const bool bDotted = J % 8 == 4 || J % 8 == 5;
+        const double At = Near100[size_t(J / 2)] + (J % 2) * Beat / (bDotted ? 4 : 2);
+        Eighths.push_back({At, Near100[size_t(J / 2)] + (J % 2 + 1) * Beat / 2 - 30, Scale[J % 8]});
+    }
+
     const std::vector<TTake> Takes = {
         {"early and late at 90 a minute",
          2,
@@ -127,6 +141,8 @@ TEST(SpeedEntryTranscribe, PerformancesBecomeTheWrittenRhythm) {
           {3600, 4700, 62}},
          rmAuto,
          "5_  6__5__  3  2_  1_  |  2  0 0  |"},
+        {"one grid for a tempo either side of the grid's limit", 4, 4, 0, Near100, Eighths, rmAuto,
+         "1_2_  3_4_  5__6_.  7_1'_  |  1_2_  3_4_  5__6_.  7_1'_  |"},
         {"more than four measures break the line",
          2,
          4,
