@@ -70,6 +70,8 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecToggleAuxInfo",
                                         "ecJustifyAll",
                                         "ecToggleFloatToolWindow",
+                                        "ecKeyAndTempo",
+                                        "ecSpeedEntry",
                                         "ecPending"};
     return AValue <= ecPending ? Names[AValue] : "?";
 }
@@ -297,8 +299,8 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_F8, None, ecLyricVerse);
     Pending(Qt::Key_F8, Shift, "锣鼓经转换");
     Add(Qt::Key_F8, Ctrl, ecBarNumber);
-    Pending(Qt::Key_F12, Ctrl, "测调测速");
-    Pending(Qt::Key_F12, CtrlShift, "SpeedEntry(演奏出谱)");
+    Add(Qt::Key_F12, Ctrl, ecKeyAndTempo);
+    Add(Qt::Key_F12, CtrlShift, ecSpeedEntry);
     // The beam-group key and the duration menu.
     Add(Qt::Key_NumLock, None, ecDVGroupKey);
     Option = koSpaceIsDVGroupKey;

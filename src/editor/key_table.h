@@ -78,6 +78,8 @@ enum TNuo4EditorCommand : uint8_t {
     ecToggleAuxInfo,
     ecJustifyAll,
     ecToggleFloatToolWindow,
+    ecKeyAndTempo,  // the key-and-tempo window
+    ecSpeedEntry,   // the speed-entry window
     // A command whose dialog or request does not exist yet: says so on the status bar.
     ecPending,  // Pending: its caption
 };

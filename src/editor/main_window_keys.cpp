@@ -144,6 +144,10 @@ bool TFormNuo4Main::RunWindowCommand(const TrecNuo4KeyCommand& C) {
         case ecToggleFloatToolWindow:
             FFloatToolWindow->setVisible(!FFloatToolWindow->isVisible());
             return true;
+        case ecKeyAndTempo:
+            return Trigger("mnuCalcKeyAndTempo");
+        case ecSpeedEntry:
+            return Trigger("mnuSpeedEntry");
         case ecJustifyAll: {
             const TNuo4SimpleBuffer* B = GetSimpleBuffer();
             if (!B || B->ParagraphInfoArray.empty()) return false;
