@@ -180,6 +180,8 @@ void TFormNuo4Main::CreateMenus() {
         // tab's own copy and paste.
         A->setShortcutContext(Qt::WidgetShortcut);
     }
+    Edit->addSeparator();
+    CreateScoreToolsMenu(Edit);
 
     QMenu* Setup = Bar->addMenu(QStringLiteral("设置"));
     Setup->setToolTipsVisible(true);

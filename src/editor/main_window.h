@@ -103,6 +103,8 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     // 编辑 > 复制/剪切/粘贴 (AOp 0, 1, 2): the score's clipboard of the edit mode, or the text
     // tab's own.
     void ClipboardCommand(int32_t AOp);
+    // 编辑 > 乐谱工具: the requests no single key reaches.
+    void CreateScoreToolsMenu(QMenu* AMenu);
     void ShowScoreTab();
     void ShowTextTab();
 

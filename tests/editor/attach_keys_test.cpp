@@ -5,6 +5,7 @@
 
 #include "editor/key_host.h"
 #include "editor/key_table.h"
+#include "editor_test_support.h"
 
 namespace nuo4 {
 namespace {
@@ -103,6 +104,26 @@ TEST(AttachKeys, CancelledQuestionsChangeNothingAndNoKeyIsMissing) {
             if (I.Scope == ksMode && I.Mode == M && I.Modifiers != Qt::AltModifier)
                 EXPECT_NE(I.Command.Command, ecPending)
                     << EnumName(M) << " " << (I.Command.Pending ? I.Command.Pending : "");
+}
+
+}  // namespace
+}  // namespace nuo4
+
+namespace nuo4 {
+namespace {
+
+// The score tools of the 编辑 menu run their requests as one edit, or say what they need.
+TEST(AttachKeys, TheScoreToolsMenuRunsItsRequests) {
+    TEditorWindowFixture F;
+    F.LoadVoice(QStringLiteral("1 2 | 3 4"));
+    F.W->Action(QStringLiteral("mnuLyricMerge"))->trigger();
+    EXPECT_EQ(F.Messages.size(), 1);
+    F.W->Action(QStringLiteral("mnuClearForTemplate"))->trigger();
+    const std::string T = QString::fromStdU16String(F.Text()).toStdString();
+    EXPECT_EQ(T.find("3 4"), std::string::npos) << T;
+    EXPECT_NE(T.find(".Voice"), std::string::npos) << T;
+    F.W->Action(QStringLiteral("mnuUndo"))->trigger();
+    EXPECT_NE(QString::fromStdU16String(F.Text()).toStdString().find("3 4"), std::string::npos);
 }
 
 }  // namespace
