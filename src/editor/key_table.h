@@ -77,6 +77,7 @@ enum TNuo4EditorCommand : uint8_t {
     ecToggleAuxInfo,
     ecJustifyAll,
     ecToggleFloatToolWindow,
+    ecSetupTitle,  // F11: the title-block dialog
     // A command whose dialog or request does not exist yet: says so on the status bar.
     ecPending,  // Pending: its caption
 };

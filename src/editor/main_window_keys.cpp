@@ -144,6 +144,9 @@ bool TFormNuo4Main::RunWindowCommand(const TrecNuo4KeyCommand& C) {
         case ecToggleFloatToolWindow:
             FFloatToolWindow->setVisible(!FFloatToolWindow->isVisible());
             return true;
+        case ecSetupTitle:
+            RunTitleDialog();  // cancelled or not, the key was the dialog's
+            return true;
         case ecJustifyAll: {
             const TNuo4SimpleBuffer* B = GetSimpleBuffer();
             if (!B || B->ParagraphInfoArray.empty()) return false;
