@@ -92,7 +92,9 @@ TrecNuo4ABCTextReplaceItem AttachEdit_RewriteItem(
     It.SetToInvalid();
     const TKoRange R = AParsed.Header.ABCTextRange;
     const std::u16string Text = AItem.ToABCText();
-    if (!R.IsValid() || B.GetABCBuffer()->ABCText().compare(R.StartIndex, R.Length, Text) == 0)
+    // Equal values written differently ("3" and "3.00") are no change either.
+    if (!R.IsValid() || AItem.SameAs(AParsed.Value) ||
+        B.GetABCBuffer()->ABCText().compare(R.StartIndex, R.Length, Text) == 0)
         return It;
     It.Initialize(R, Text);
     return It;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "edit/edit_result.h"
 #include "edit/edit_spacing.h"
 #include "format/abc_tokens.h"
 #include "format/ko_range.h"
@@ -41,6 +42,29 @@ bool Branch_ItemsToScoreText(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
 bool CanEditAttachBranch_AdjustSymbolSpacing(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
                                              int32_t APos, TNuo4InlineChangeAction_AWCoef AAction,
                                              double AValue, TNuo4ABCTextReplaceItems& AItems);
+
+// Transposes the voice's note at position APos (dashes counted, as the in-symbol edit walks),
+// or every note of the voice for a negative APos, by AOffset steps (semitones with bSemitone).
+// The answer is in the score text.
+bool CanEditAttachBranch_Transpose(const TNuo4SimpleBuffer& B, int32_t AAttachIndex, int32_t APos,
+                                   int32_t AOffset, bool bSemitone,
+                                   TNuo4ABCTextReplaceItems& AItems);
+
+// ---- Alignment under the main voice (edit_branch_align.cpp) ---------------------------------
+
+// Every symbol of the voice of attach symbol AAttachIndex gets the advance (and, for a note
+// with dashes, the dash spacing) that puts it under the main voice's note of the same beat,
+// written inside the voice's braces, and the item's X offset coefficient is set so that the
+// voice's first symbol stands at its beat. The voice's last symbol keeps an automatic advance
+// unless a dot or its end beat fixes it. False when the voice has nothing to align.
+bool CanAlignBranch(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
+                    TNuo4ABCTextReplaceItems& AItems);
+// The temporary voice owned by the symbol at the caret (an empty selection, no highlight), or
+// by the symbol left of the caret.
+bool CanAlignBranch_Caret(const TNuo4SimpleBuffer& B, TrecNuo4EditResult& R);
+// The highlighted temporary voice, or the first one the highlighted basic symbol owns; the
+// highlight stays.
+bool CanAlignBranch_Highlight(const TNuo4SimpleBuffer& B, TrecNuo4EditResult& R);
 
 // ---- Requests on the voice text --------------------------------------------------------------
 

@@ -180,7 +180,17 @@ bool CanEditSymbol_Barline(const TNuo4SimpleBuffer& B, TNuo4SymbolEditType AEdit
         if (ABC && P >= 0) ABC->GetRowColFromPos(P, Row, Col);
         if (Col > 80) AddText += u"\r  ";
     }
-    return EditSymbol(B, AEditType, AIndex, AddText, New.ToABCText(false), AItems);
+    std::u16string ChangeText = New.ToABCText(false);
+    // A volta label ends with a space; where white follows the bar line already, that space
+    // would only double it.
+    if (AEditType == setChange && New.FangZi.bWithFangZi && B.GetABCBuffer()) {
+        const TKoRange R = GetABCTextRangeFromBasicIndex(B, AIndex, true);
+        const TText T = B.GetABCBuffer()->ABCText();
+        const int32_t After = R.StartIndex + R.Length;
+        if (R.IsValid() && After < int32_t(T.size()) && ABC_IsWhiteChar(T[size_t(After)]))
+            ChangeText.pop_back();
+    }
+    return EditSymbol(B, AEditType, AIndex, AddText, ChangeText, AItems);
 }
 
 bool CanEditSymbol_AccompMarker(const TNuo4SimpleBuffer& B, TNuo4SymbolEditType AEditType,

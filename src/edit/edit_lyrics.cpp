@@ -162,6 +162,11 @@ bool Lyrics_ReformatLyricsVerse(const TNuo4SimpleBuffer& B, int32_t AFromBasicIn
             Lyric.RightLocation.Header.aType = pitBarlinesAndNotesToSkip;
             Lyric.RightLocation.NotesCount = Next.NotesSkipped;
         }
+        // The marker must send the layout where the rule does; a count it would read otherwise
+        // ends the recomputation rather than misplace the rest.
+        if (B.GetBasicIndexFromHorzLocation(Lyric.RightLocation.ToHorzLocation(), Note) !=
+            Next.BasicIndex)
+            break;
         Note = Next.BasicIndex;
     }
     return true;
@@ -187,7 +192,7 @@ bool Lyrics_BuildVerseText(const TNuo4SimpleBuffer& B, int32_t AFromBasicIndex,
 
 namespace {
 
-// The note a verse of location ALocation starts at when it stands after verse AVerseBefore.
+// The note a verse of location ALocation starts at when it stands at index AVerseIndex.
 int32_t ResolveStart(const TNuo4SimpleBuffer& B, const TrecNuo4HorzLocation& ALocation,
                      int32_t AVerseIndex) {
     const int32_t I =

@@ -23,6 +23,15 @@ bool IsLineBreak(char16_t C) {
     return C == u'\r' || C == u'\n';
 }
 
+TrecNuo4SymbolPureLyricData WithoutTrailingWhite(TrecNuo4SymbolPureLyricData AData) {
+    AData.CheckUnderlineArray();
+    while (AData.Text.size() > 1 && ABC_IsWhiteChar(AData.Text.back())) AData.Text.pop_back();
+    AData.TextUnderlineCountArray.resize(AData.Text.size(), 0);
+    TKoRange& C = AData.TextCenteredRange;
+    C.Length = std::max(1, std::min(C.Length, int32_t(AData.Text.size()) - C.StartIndex));
+    return AData;
+}
+
 // Whether AWritten, put in place of ARange, reads back as AData and leaves both neighbours as
 // they were: a plain lyric could take in a following closing punctuation mark or word, or be
 // taken in by the lyric before it.
@@ -36,11 +45,13 @@ bool FitsInPlace(TText AText, TKoRange ARange, const std::u16string& AWritten,
     TrecNuo4ABCParseInfo_PureLyric L;
     int32_t End = -1;
     if (!ReadPureLyric(S, TKoRange(0, int32_t(S.size())), L, End)) return false;
-    if (L.Header.ABCTextRange != TKoRange(0, int32_t(AWritten.size()))) return false;
-    TrecNuo4SymbolPureLyricData Read = L.Data, Want = AData;
-    Read.CheckUnderlineArray();
-    Want.CheckUnderlineArray();
-    if (!(Read == Want)) return false;
+    // A word takes in the space after it ("hello world" reads "hello " and "world"): that
+    // space is the separator the writer puts there too.
+    const TKoRange Got = L.Header.ABCTextRange;
+    if (Got.StartIndex != 0 || Got.Length < int32_t(AWritten.size())) return false;
+    for (int32_t P = int32_t(AWritten.size()); P < Got.Length; ++P)
+        if (!ABC_IsWhiteChar(S[P])) return false;
+    if (!(WithoutTrailingWhite(L.Data) == WithoutTrailingWhite(AData))) return false;
     if (ARange.StartIndex == 0) return true;
     const char16_t Before = AText[ARange.StartIndex - 1], First = AWritten[0];
     if (ABC_IsWhiteChar(Before)) return true;
@@ -159,7 +170,10 @@ bool CanChangePureLyric(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
     AItems.clear();
     int32_t V, K;
     if (!LyricAt(B, AAttachIndex, V, K) || !AData.IsValid()) return false;
-    const TKoRange Pure = LyricsEdit_Lyric(B, V, K)->Text.Header.ABCTextRange;
+    TKoRange Pure = LyricsEdit_Lyric(B, V, K)->Text.Header.ABCTextRange;
+    // The space a word took in stays between it and the next lyric.
+    const TText T = LyricsEdit_Text(B);
+    while (Pure.Length > 1 && ABC_IsWhiteChar(T[Pure.EndIndex()])) --Pure.Length;
     TrecNuo4ABCTextReplaceItem It;
     It.Initialize(Pure, LyricTextInPlace(LyricsEdit_Text(B), Pure, AData));
     if (It.NewText == LyricsEdit_Text(B).substr(Pure.StartIndex, Pure.Length)) return false;
@@ -245,11 +259,16 @@ bool Lyrics_CanMergeLyric(const TNuo4SimpleBuffer& B, int32_t AAttachIndex,
     const auto& This = *LyricsEdit_Lyric(B, V, K);
     TrecNuo4SymbolPureLyricData Data = Prev.Text.Data;
     Data.Merge(&This.Text.Data, Lines);
+    // A word's separating space is no part of the merged lyric.
+    Data = WithoutTrailingWhite(Data);
     if (!Data.IsValid()) return false;
-    const TKoRange Range = TKoRange::FromStartEnd(Prev.Text.Header.ABCTextRange.StartIndex,
-                                                  This.Text.Header.ABCTextRange.EndIndex());
+    TKoRange Range = TKoRange::FromStartEnd(Prev.Text.Header.ABCTextRange.StartIndex,
+                                            This.Text.Header.ABCTextRange.EndIndex());
+    // The space a word took in stays before the next lyric.
+    const TText T = LyricsEdit_Text(B);
+    while (Range.Length > 1 && ABC_IsWhiteChar(T[Range.EndIndex()])) --Range.Length;
     TrecNuo4ABCTextReplaceItem It;
-    It.Initialize(Range, LyricTextInPlace(LyricsEdit_Text(B), Range, Data));
+    It.Initialize(Range, LyricTextInPlace(T, Range, Data));
     VoiceEdit_AddItem(AItems, It);
     return true;
 }

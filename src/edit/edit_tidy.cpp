@@ -178,10 +178,13 @@ bool FormatABCText_SectionVoice_Wrap(const TNuo4SimpleBuffer& B, TNuo4ABCTextRep
             int32_t A = P, Z = P;
             while (A - 1 >= S && IsBlank(T[A - 1])) --A;
             while (Z + 1 <= E && (IsBlank(T[Z + 1]) || T[Z + 1] == u'\r')) ++Z;
-            bool bComment = false;
+            bool bKeep = false;
             for (int32_t Q = P; Q <= Z; ++Q)
-                if (T[Q] == u'\r' && CommentEnds.count(Q)) bComment = true;
-            if (!bComment) {
+                if (T[Q] == u'\r' && CommentEnds.count(Q)) bKeep = true;
+            // A voice prefix ("V:") counts only at the start of its text line.
+            if (Z + 2 <= E && (T[Z + 1] == u'V' || T[Z + 1] == u'v') && T[Z + 2] == u':')
+                bKeep = true;
+            if (!bKeep) {
                 TrecNuo4ABCTextReplaceItem It;
                 It.Initialize(TKoRange::FromStartEnd(A, Z), u" ");
                 VoiceEdit_AddItem(AItems, It);

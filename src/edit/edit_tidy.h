@@ -35,7 +35,8 @@ bool FormatABCText_SymbolABCTextIsAtABCLineEnd(const TNuo4SimpleBuffer& B, int32
 // holds line breaks becomes one space (deleting the breaks would glue neighbouring symbols into
 // other ones: "2/4" + "1" would read "2/41"), and after every line but the last a line break
 // ends the text unless the line's last symbol already ends a text line. Breaks that end a line
-// comment stay, as joining would comment out the next line.
+// comment stay, as joining would comment out the next line, and so do breaks before a voice
+// prefix ("V:"), which counts only at a line start.
 bool FormatABCText_SectionVoice_Wrap(const TNuo4SimpleBuffer& B, TNuo4ABCTextReplaceItems& AItems);
 
 // Runs of more than two blank (empty or white) lines shortened to two.

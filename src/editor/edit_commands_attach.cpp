@@ -162,7 +162,8 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
             std::u16string T = MemoText(B);
             if (!Ask(H, QStringLiteral("文本框"), QStringLiteral("文本框的文字："), T, true))
                 return false;
-            return Run(H, [&](TrecNuo4EditResult& A) { return CanEditMemoText_Highlight(B, T, A); });
+            return Run(H,
+                       [&](TrecNuo4EditResult& A) { return CanEditMemoText_Highlight(B, T, A); });
         }
         return EditItemLine(H, B, true);
     }
@@ -173,9 +174,14 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     }
     const int32_t I = Hl.AttachIndex;
     if (B.Attach_IsLyric(I)) {
-        std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
-        if (!Ask(H, QStringLiteral("歌词"), QStringLiteral("这个字的歌词："), T)) return false;
-        return Run(H, [&](TrecNuo4EditResult& A) { return CanChangePureLyric_Highlight(B, T, A); });
+        // The whole verse of the lyric, as the verse was typed.
+        int32_t Verse = -1, Pos = -1;
+        TrecNuo4LyricVerseInfo Info;
+        if (!Lyrics_GetLyricPos(B, I, Verse, Pos) || !Lyrics_GetVerseInfo(B, Verse, Info))
+            return false;
+        std::u16string T = Info.ABCText_Lyrics;
+        if (!Ask(H, QStringLiteral("歌词"), QStringLiteral("这一段歌词："), T, true)) return false;
+        return Run(H, [&](TrecNuo4EditResult& A) { return CanEditLyricVerse_Highlight(B, T, A); });
     }
     if (B.Attach_IsFangZi(I)) {
         std::u16string T = FangZiLabel(B);
@@ -187,10 +193,10 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     }
     if (Highlight_Is_AttachText_PartName(B)) {
         std::u16string Name = PartName(B);
-        if (!Ask(H, QStringLiteral("声部名称"), QStringLiteral("声部的名称："), Name))
-            return false;
-        return Run(H,
-                   [&](TrecNuo4EditResult& A) { return System_CanChangePartName_Highlight(B, Name, A); });
+        if (!Ask(H, QStringLiteral("声部名称"), QStringLiteral("声部的名称："), Name)) return false;
+        return Run(H, [&](TrecNuo4EditResult& A) {
+            return System_CanChangePartName_Highlight(B, Name, A);
+        });
     }
     if (B.Attach_IsAttachments(I)) return EditItemLine(H, B, false);
     if (B.Attach_IsArc(I)) {
@@ -324,23 +330,29 @@ bool ToggleFangZi(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
         H.ShowMessage(QStringLiteral("请先选中房子所跨的小节。"));
         return false;
     }
+    // A volta over exactly these measures goes; otherwise a new one needs its label.
+    const TKoRange M = FangZi_MeasureRangeFromBasicIndexRange(
+        B, VoiceEdit_SelectionRange(B.InternalStatus.Selection));
+    bool bExists = false;
+    for (const auto& F : B.FangZiInfoArray) bExists |= M.IsValid() && F.MeasureIndexRange == M;
     std::u16string T = u"1.";
-    return Run(H, [&](TrecNuo4EditResult& A) {
-        if (CanToggleFangZi_Selection(B, u"", A) && A.Items.size() && !A.Items[0].NewText.size())
-            return true;  // an equal volta was there: removed
-        A.SetToDefault();
-        return Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T) &&
-               CanToggleFangZi_Selection(B, T, A);
-    });
+    if (!bExists &&
+        !Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T))
+        return false;
+    if (Run(H, [&](TrecNuo4EditResult& A) { return CanToggleFangZi_Selection(B, T, A); }))
+        return true;
+    H.ShowMessage(QStringLiteral(
+        "这些小节上不能加房子：最后一小节须以能结束房子的小节线结尾，且不能与别的房子交叉。"));
+    return false;
 }
 
 bool AddBrace(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     const QStringList Items = {QStringLiteral("1  添加花括号"),
                                QStringLiteral("2  缩进、添加花括号并对齐（Shift+F4）")};
     const int32_t C = H.ChooseFromPopupMenu(Items, 0);
-    if (C == 1) return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
-            return CanBraceAndAlign_Caret(B, I);
-        });
+    if (C == 1)
+        return RunItems(H,
+                        [&](TNuo4ABCTextReplaceItems& I) { return CanBraceAndAlign_Caret(B, I); });
     if (C != 0) return false;
     const int32_t Line = GetLineIndexOfCaret(B);
     if (Line < 0 || Line >= int32_t(B.LineInfoArray.size())) return false;
@@ -403,7 +415,8 @@ bool Clipboard(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMo
     const bool bPaste = AOp == 2, bCut = AOp == 1;
     if (AMode == emExtend) {
         if (!HL(B).IsBasic()) {
-            H.ShowMessage(QStringLiteral("请先点击选中一个音符或小节线，再复制、剪切或粘贴它的附属符号。"));
+            H.ShowMessage(
+                QStringLiteral("请先点击选中一个音符或小节线，再复制、剪切或粘贴它的附属符号。"));
             return false;
         }
         if (bPaste) {
@@ -421,9 +434,9 @@ bool Clipboard(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMo
         TrecNuo4ClipBoardData_ExendMode_AttachmentsOfSingleBasicSymbol Clip;
         TrecNuo4EditResult A;
         const bool bOk =
-            bCut ? ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCut_Highlight(B, Clip, A)
-                 : ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCopy_Highlight(B, Clip,
-                                                                                        A);
+            bCut
+                ? ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCut_Highlight(B, Clip, A)
+                : ClipBoard_ExtendMode_AttachmentsOfSingleBasicSymbol_CanCopy_Highlight(B, Clip, A);
         if (!bOk) {
             H.ShowMessage(QStringLiteral("这个符号没有附属符号。"));
             return false;
@@ -464,9 +477,8 @@ bool Clipboard(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMo
             H.ShowMessage(Why);
             return false;
         }
-        return Run(H, [&](TrecNuo4EditResult& A) {
-            return ClipBoard_StandardMode_CanPaste(B, Clip, A);
-        });
+        return Run(
+            H, [&](TrecNuo4EditResult& A) { return ClipBoard_StandardMode_CanPaste(B, Clip, A); });
     }
     if (B.InternalStatus.Selection.IsEmpty()) {
         H.ShowMessage(QStringLiteral("请先选中要复制或剪切的符号。"));
@@ -495,16 +507,14 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
             return Clipboard(H, B, M, C.Param);
         case ecDeleteHighlight:
             if (M == emPage)
-                return Run(H, [&](TrecNuo4EditResult& A) {
-                    return CanDeletePageSymbol_Highlight(B, A);
-                });
+                return Run(
+                    H, [&](TrecNuo4EditResult& A) { return CanDeletePageSymbol_Highlight(B, A); });
             if (!HL(B).IsAttach()) {
                 H.ShowMessage(QStringLiteral("请先按Tab键选中要删除的附属符号。"));
                 return false;
             }
-            return Run(H, [&](TrecNuo4EditResult& A) {
-                return CanDeleteAttachSymbol_Highlight(B, A);
-            });
+            return Run(
+                H, [&](TrecNuo4EditResult& A) { return CanDeleteAttachSymbol_Highlight(B, A); });
         case ecEditHighlight:
             return EditHighlight(H, B);
         case ecHighlightArc:
@@ -526,8 +536,7 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
             return HighlightUpDown(H, B, C.Param);
         case ecHighlightEnds:
             return Highlight_IsLyric(B) && Run(H, [&](TrecNuo4EditResult& A) {
-                       return CanSelectLyricToEdit_Highlight(B, C.Param ? mdDocEnd : mdDocStart,
-                                                             A);
+                       return CanSelectLyricToEdit_Highlight(B, C.Param ? mdDocEnd : mdDocStart, A);
                    });
         case ecStepValue:
             return Run(H, [&](TrecNuo4EditResult& A) {
@@ -536,8 +545,8 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
         case ecInlineChange:
             if (M == emPage)
                 return Run(H, [&](TrecNuo4EditResult& A) {
-                    return CanInlineEditPageSymbol_Highlight(
-                        B, TNuo4InlineChangeAction(C.Param), A);
+                    return CanInlineEditPageSymbol_Highlight(B, TNuo4InlineChangeAction(C.Param),
+                                                             A);
                 });
             return Run(H, [&](TrecNuo4EditResult& A) {
                 return CanInlineEditAttach_Highlight(B, TNuo4InlineChangeAction(C.Param), A);

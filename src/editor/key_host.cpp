@@ -69,8 +69,7 @@ int32_t TNuo4HeadlessEditorHost::ChooseFromPopupMenu(const QStringList& AItems,
     return Chooser ? Chooser(AItems, ADefaultItem) : -1;
 }
 
-bool TNuo4HeadlessEditorHost::AskText(const QString&, const QString& ALabel, QString& AText,
-                                      bool) {
+bool TNuo4HeadlessEditorHost::AskText(const QString&, const QString& ALabel, QString& AText, bool) {
     TextQuestions << ALabel;
     if (TextInput) return TextInput(ALabel, AText);
     return !AText.isEmpty();

@@ -46,23 +46,23 @@ enum TNuo4EditorCommand : uint8_t {
     ecDeleteReturn,        // layout mode: Param 0 left, 1 right of the caret
     ecBraceAndAlign,       // layout mode: indent, brace and align the lines of a system
     // Attachments, lyrics and page symbols.
-    ecDeleteHighlight,   // extend and page modes: Delete on the highlighted symbol
-    ecEditHighlight,     // extend and page modes: Enter on the highlighted symbol
-    ecHighlightArc,      // extend mode F4: an arc from or on the highlighted note
-    ecSpecialText,       // a text above or below a note (Alt+F5; F5 in extend mode)
-    ecExtendSymbol,      // extend mode F7: a music-font symbol on the highlighted symbol
-    ecLyricVerse,        // F8: a new verse from the note at the caret or the highlighted note
-    ecHighlightUpDown,   // extend mode Up/Down: Param -1 up, +1 down
-    ecHighlightEnds,     // extend mode Home/End on a lyric: Param 0 first, 1 last
-    ecStepValue,         // extend mode PgUp/PgDn: Param 1 decreases
-    ecInlineChange,      // Param: a TNuo4InlineChangeAction on the highlighted symbol
-    ecVoiceText,         // F5: a text among the notes at the caret
-    ecEditVoiceText,     // Shift+F5: the text at the caret
-    ecKeyChange,         // Ctrl+Alt+F5: a key change at the note left of the caret
-    ecToggleFangZi,      // F6: a volta over the measures of the selection
-    ecAddBrace,          // Ctrl+F7 (layout mode F4): a brace at the caret's line
-    ecBarNumber,         // Ctrl+F8
-    ecAddMemo,           // page mode F5: a text box on the current page
+    ecDeleteHighlight,    // extend and page modes: Delete on the highlighted symbol
+    ecEditHighlight,      // extend and page modes: Enter on the highlighted symbol
+    ecHighlightArc,       // extend mode F4: an arc from or on the highlighted note
+    ecSpecialText,        // a text above or below a note (Alt+F5; F5 in extend mode)
+    ecExtendSymbol,       // extend mode F7: a music-font symbol on the highlighted symbol
+    ecLyricVerse,         // F8: a new verse from the note at the caret or the highlighted note
+    ecHighlightUpDown,    // extend mode Up/Down: Param -1 up, +1 down
+    ecHighlightEnds,      // extend mode Home/End on a lyric: Param 0 first, 1 last
+    ecStepValue,          // extend mode PgUp/PgDn: Param 1 decreases
+    ecInlineChange,       // Param: a TNuo4InlineChangeAction on the highlighted symbol
+    ecVoiceText,          // F5: a text among the notes at the caret
+    ecEditVoiceText,      // Shift+F5: the text at the caret
+    ecKeyChange,          // Ctrl+Alt+F5: a key change at the note left of the caret
+    ecToggleFangZi,       // F6: a volta over the measures of the selection
+    ecAddBrace,           // Ctrl+F7 (layout mode F4): a brace at the caret's line
+    ecBarNumber,          // Ctrl+F8
+    ecAddMemo,            // page mode F5: a text box on the current page
     ecAddPageTitleBlock,  // page mode F6
     // Commands of the window (general keys): the host runs them.
     ecSwitchTab,

@@ -23,6 +23,7 @@
 #include <tuple>
 
 #include "editor/status_texts.h"
+#include "editor/tidy_command.h"
 #include "layout/draw_document.h"
 
 namespace nuo4 {
@@ -377,8 +378,9 @@ void TFormNuo4Main::CreateMenus() {
     QAction* ToScore = new QAction(QStringLiteral("查看乐谱"), this);
     connect(ToScore, &QAction::triggered, this, [this] { ShowScoreTab(); });
     QAction* Format = new QAction(QStringLiteral("格式化代码"), this);
-    Format->setEnabled(false);
-    Format->setToolTip(PendingTip);
+    Format->setObjectName("mnuFormatABCText");
+    connect(Format, &QAction::triggered, this, [this] { Nuo4RunTidyCommand(*this); });
+    FActions["mnuFormatABCText"] = Format;
     QAction* Blank = new QAction(QStringLiteral("删除多余空行"), this);
     connect(Blank, &QAction::triggered, this, [this] {
         if (GetCompiled()) return;
@@ -458,8 +460,8 @@ void TFormNuo4Main::CreateToolBars() {
             ScorePanel->MySetFocus();
         });
     };
-    Command(FToolBars[2], QStringLiteral("歌词"), QStringLiteral("从选中的音符开始添加一段歌词 (F8)"),
-            ecLyricVerse);
+    Command(FToolBars[2], QStringLiteral("歌词"),
+            QStringLiteral("从选中的音符开始添加一段歌词 (F8)"), ecLyricVerse);
     Command(FToolBars[2], QStringLiteral("附属符号"),
             QStringLiteral("给选中的音符添加特殊文字 (F5)"), ecSpecialText);
     Command(FToolBars[2], QStringLiteral("弧线"), QStringLiteral("从选中的音符开始添加弧线 (F4)"),

@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
-#include <QMimeData>
 #include <QDockWidget>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTabWidget>
 
 #include "edit/edit_paragraph.h"
@@ -79,9 +79,9 @@ bool TFormNuo4Main::AskText(const QString& ATitle, const QString& ALabel, QStrin
                             bool bMultiLine) {
     if (TextSink) return TextSink(ALabel, AText);
     bool bOk = false;
-    const QString T = bMultiLine ? QInputDialog::getMultiLineText(this, ATitle, ALabel, AText, &bOk)
-                                 : QInputDialog::getText(this, ATitle, ALabel, QLineEdit::Normal,
-                                                         AText, &bOk);
+    const QString T =
+        bMultiLine ? QInputDialog::getMultiLineText(this, ATitle, ALabel, AText, &bOk)
+                   : QInputDialog::getText(this, ATitle, ALabel, QLineEdit::Normal, AText, &bOk);
     if (!bOk) return false;
     AText = T;
     return true;

@@ -12,9 +12,9 @@
 
 #include "edit/edit_arc_drag.h"
 #include "edit/edit_attach_drag.h"
+#include "edit/edit_lyrics.h"
 #include "editor/caret_view.h"
 #include "editor/edit_state_check.h"
-#include "edit/edit_lyrics.h"
 #include "editor/main_window.h"
 #include "editor/status_texts.h"
 #include "layout/buffer_highlight.h"
@@ -366,12 +366,12 @@ void TFormNuo4Main::StartSymbolDrag(const TrecNuo4ScorePanelEventInfo& I) {
             D.Kind = dskPage;
         } else {
             const int32_t A = H.AttachIndex;
-            D.Kind = B->Attach_IsLyric(A) ? dskLyric
-                     : (B->Attach_IsArc(A) || B->Attach_IsAttachArc(A) ||
-                        B->Attach_IsAttachFangZi(A) ||
-                        B->Attach_IsAttachDynamic(A) || B->Attach_IsAttachBrace(A))
-                         ? dskLineAttach
-                         : dskAttach;
+            D.Kind =
+                B->Attach_IsLyric(A) ? dskLyric
+                : (B->Attach_IsArc(A) || B->Attach_IsAttachArc(A) || B->Attach_IsAttachFangZi(A) ||
+                   B->Attach_IsAttachDynamic(A) || B->Attach_IsAttachBrace(A))
+                    ? dskLineAttach
+                    : dskAttach;
             D.BasicIndexAttachTo = B->Attach_GetBasicIndex(A);
             if (const TNuo4Symbol* Owner = B->Basic_GetSymbol(D.BasicIndexAttachTo)) {
                 D.AttachLine.Pt_from = G.PagePosToDevicePos({Page, S->Pos()});
@@ -445,9 +445,8 @@ void TFormNuo4Main::OnScorePanelEvent_PaintBoxMouseUp(const TrecNuo4ScorePanelEv
         const int32_t Notes = Nuo4LyricDragNoteOffset(*B, Index, Offset.x());
         TrecNuo4EditResult A;
         if (Notes == 0 || R.Action != adaMove) return;
-        if (!Lyrics_CanMoveLyrics_Highlight(*B, Notes, A) || !Nuo4ApplyEdit(*this, A.Items,
-                                                                            nullptr, &A.NewHighlight,
-                                                                            false))
+        if (!Lyrics_CanMoveLyrics_Highlight(*B, Notes, A) ||
+            !Nuo4ApplyEdit(*this, A.Items, nullptr, &A.NewHighlight, false))
             ShowStatusMessage(QStringLiteral("歌词不能移到那里"));
         return;
     }

@@ -181,7 +181,9 @@ void TrecNuo4SymbolAttachText::SetABCTextFromRealText(TText AText) {
     for (size_t I = 0; I < AText.size(); ++I) {
         const char16_t C = AText[I];
         const bool bAtEnd = I == 0 || I + 1 == AText.size();
-        if (C == u',' || C == u'{' || C == u'}')
+        // A backslash is coded too: "\s" or "\x0041" written as they are would read back as
+        // the characters they stand for.
+        if (C == u',' || C == u'{' || C == u'}' || C == u'\\')
             S += ABC_EscapeChar(C, false, true);
         else
             S += ABC_EscapeChar(C, bAtEnd);  // the only white written raw is an inner space

@@ -85,9 +85,13 @@ bool TrecNuo4SymbolBarline::CanEndWithFangZi() const {
 }
 
 std::u16string TrecNuo4SymbolBarline::ToABCText(bool bPadWithSpace) const {
-    return PadWithSpace(
+    std::u16string S = PadWithSpace(
         BarlineStyleText(BarlineStyle) + ControlOptions.ToABCText() + FangZi.ToABCText(),
         bPadWithSpace);
+    // A label runs to the next white character: without one, a note written after the bar line
+    // would be read as part of the label ("|[1." + "5" is the label "1.5").
+    if (FangZi.bWithFangZi && !bPadWithSpace) S += u' ';
+    return S;
 }
 
 TrecNuo4SymbolBarline TrecNuo4ABCParseInfo_Barline::ToSymbolRec() const {

@@ -11,9 +11,9 @@ class ArcDrag : public EditTest {};
 TEST_F(ArcDrag, AnEndMovesToTheNearestNoteOfItsLine) {
     struct {
         const char* Voice;
-        int32_t Arc;        // in ArcInfoArray
-        bool bEnd;          // which end is dragged
-        int32_t ToNote;     // basic index the end is dropped on (a little off its centre)
+        int32_t Arc;           // in ArcInfoArray
+        bool bEnd;             // which end is dragged
+        int32_t ToNote;        // basic index the end is dropped on (a little off its centre)
         const char* Expected;  // voice after the edit; empty when refused
     } const Rows[] = {
         {"(1 2) 3 4", 0, true, 3, "(1 2 3 4)"},
@@ -31,8 +31,8 @@ TEST_F(ArcDrag, AnEndMovesToTheNearestNoteOfItsLine) {
         ASSERT_LT(R.Arc, int32_t(B.ArcInfoArray.size())) << R.Voice;
         const TrecNuo4ArcInfoItem& A = B.ArcInfoArray[R.Arc];
         const int32_t From = R.bEnd ? A.BasicIndexRange.EndIndex() : A.BasicIndexRange.StartIndex;
-        const double Dx = B.Basic_GetSymbol(R.ToNote)->Pos().x() -
-                          B.Basic_GetSymbol(From)->Pos().x() + 0.3;
+        const double Dx =
+            B.Basic_GetSymbol(R.ToNote)->Pos().x() - B.Basic_GetSymbol(From)->Pos().x() + 0.3;
         TrecNuo4EditResult Answer;
         const bool bOk = CanDragVoiceArcEnd(B, A.AttachIndex_Full, R.bEnd, Dx, Answer);
         EXPECT_EQ(bOk, *R.Expected != 0) << R.Voice << " to " << R.ToNote;

@@ -74,24 +74,30 @@ TEST_F(AttachEdit, ItemsAddedChangedAndRemovedOnTheHighlight) {
     const TCase Cases[] = {
         // No section yet: it is written with the item; the note is named by bar line and note.
         {".Voice\r1 2 3\r", "b1", setAdd, TextX,
-         ".Voice\r1 2 3\r.Attachments\rText@1,2(0.00,-2.50) = AttachText1, x, {}, [], "
+         ".Voice\r1 2 3\r\r.Attachments\rText@1,2(0.00,-2.50) = AttachText1, x, {}, [], "
          "$ff000000\r",
          "a0"},
         // A bar line is named as one, not by the note after it, and drawn on it.
         {".Voice\r1 2 | 3 4\r", "b2", setAdd, TextX,
-         ".Voice\r1 2 | 3 4\r.Attachments\rText@1R(0.00,-2.50) = AttachText1, x, {}, [], "
+         ".Voice\r1 2 | 3 4\r\r.Attachments\rText@1R(0.00,-2.50) = AttachText1, x, {}, [], "
          "$ff000000\r",
          "a0"},
+        // A bar line that opens a measure is named from that measure's left.
+        {".Voice\r1 2 | |: 3 4 :|\r", "b3", setAdd, TextX,
+         ".Voice\r1 2 | |: 3 4 :|\r\r.Attachments\rText@2L(0.00,-2.50) = AttachText1, x, {}, "
+         "[], $ff000000\r",
+         "a0"},
         // After the articulations and lyrics, the new symbol follows the last item's.
-        {".Voice\r{DunYin}1 2 3\r.Words\rW1: a b c\r.Attachments\rDynamic@@0(0.5,-2.5) = 15, "
+        {".Voice\r{DunYin}1 2 3\r.Words\rW1: a b c\r.Attachments\rDynamic@@1(0.5,-2.5) = 15, "
          "True\r",
          "b2", setAdd, TextX,
-         ".Voice\r{DunYin}1 2 3\r.Words\rW1: a b c\r.Attachments\rDynamic@@0(0.5,-2.5) = 15, "
+         ".Voice\r{DunYin}1 2 3\r.Words\rW1: a b c\r.Attachments\rDynamic@@1(0.5,-2.5) = 15, "
          "True\rText@1,3(0.00,-2.50) = AttachText1, x, {}, [], $ff000000\r",
          "a5"},
         // An arc needs a note, a branch a note or a bar line.
-        {".Voice\r1 2 | 3 4\r", "b2", setAdd, "Arc@@0(0,-1.6) = Full, 0, 12, 6", "", ""},
-        {".Voice\r1 2 $ 3\r", "b2", setAdd, "Branch@@0(0,-3) = False, 4, 4, 0, {5 6}, {}", "", ""},
+        {".Voice\r1 2 | 3 4\r", "b2", setAdd, "Arc@@1(0,-1.6) = Full, 0, 12, 6", "", ""},
+        {".Voice\r1 2 $ 3\r", "b2", setAdd, "Branch@1,2(0,-3) = False, 4, 4, 0, {5 6-- 7}, {}", "",
+         ""},
         // A change keeps the owner and the highlight; a remove takes the line and clears it.
         {".Voice\r1 2 3\r.Attachments\rText@@1(0,-2.5) = AttachText1, x\r", "a0", setChange,
          "Text@@2(1,1) = AttachText1, y",
@@ -155,17 +161,17 @@ TEST_F(AttachEdit, DeletingAnyAttachSymbolTakesOnlyItsText) {
         {".Voice\r1 {DunYin}2\r", 0, ".Voice\r1 2\r", "b1"},
         // A lyric followed by another keeps the index (the next lyric takes it); the last one
         // hands the highlight to its note.
-        {".Voice\r1 2 3\r.Words\rW1: a b c\r", 1, ".Voice\r1 2 3\r.Words\rW1: a  c\r", "a1"},
+        {".Voice\r1 2 3\r.Words\rW1: a b c\r", 1, ".Voice\r1 2 3\r.Words\rW1: a c\r", "a1"},
         {".Voice\r1 2 3\r.Words\rW1: a b c\r", 2, ".Voice\r1 2 3\r.Words\rW1: a b \r", "b2"},
         // The volta token of the bar line that opens it.
         {".Voice\r1 2 |[1. 3 4 :| 5 6 |]\r", -1, ".Voice\r1 2 | 3 4 :| 5 6 |]\r", "b2"},
         // An item: its whole line, no blank line left.
         {".Voice\r1 2 3\r.Attachments\rText@@1(0,-2.5) = AttachText1, x\rDynamic@@2(0.5,-2.5) "
          "= 15, True\r",
-         0, ".Voice\r1 2 3\r.Attachments\rDynamic@@2(0.5,-2.5) = 15, True\r", "b1"},
+         0, ".Voice\r1 2 3\r.Attachments\rDynamic@@2(0.5,-2.5) = 15, True\r", "b0"},
         {".Voice\r1 2 3\r.Attachments\rText@@1(0,-2.5) = AttachText1, x\rDynamic@@2(0.5,-2.5) "
          "= 15, True",
-         1, ".Voice\r1 2 3\r.Attachments\rText@@1(0,-2.5) = AttachText1, x", "b2"},
+         1, ".Voice\r1 2 3\r.Attachments\rText@@1(0,-2.5) = AttachText1, x", "b1"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Text);
@@ -198,7 +204,9 @@ TEST_F(AttachEdit, PresetsOnTheHighlightedSymbol) {
         {"1 | 2", "b1", CanAddAttachArc_Highlight, ""},
         {"1 2 | 3 4 | 5", "b3", CanAddBarNumber_Highlight,
          "Text@2,1(0.00,-2.00) = AttachText1, {bny:02}, {}, [], $ff000000"},
-        {"[135] 2", "b0", CanAddVertWaveline_Highlight, "?"},
+        // As high as the chord, left of it.
+        {"[135] 2", "b0", CanAddVertWaveline_Highlight,
+         "Text@1,1(-0.90,-3.08) = AttachText1, {wlv:9.2}, {}, [], $ff000000"},
         {"1 2", "b0", CanAddVertWaveline_Highlight, ""},
         {"1 2", "a0", CanAddBarNumber_Highlight, ""},
     };
@@ -210,9 +218,7 @@ TEST_F(AttachEdit, PresetsOnTheHighlightedSymbol) {
         const bool bOk = C.Request(*FBuf, R);
         EXPECT_EQ(bOk, *C.Expected != 0);
         if (!bOk) continue;
-        if (std::string(C.Expected) != "?") {
-            EXPECT_EQ(Attachments(R.Items), C.Expected);
-        }
+        EXPECT_EQ(Attachments(R.Items), C.Expected);
         EXPECT_EQ(HighlightText(R.NewHighlight), "a0");
         ExpectDrawnOnOwner(R, HighlightFrom(C.Highlight).BasicIndex);
     }
@@ -222,7 +228,7 @@ TEST_F(AttachEdit, PresetsOnTheHighlightedSymbol) {
     EXPECT_FALSE(CanAddAttachText_BasicIndex(*FBuf, 1, u" ", I));
     EXPECT_FALSE(CanAddAttachText_BasicIndex(*FBuf, 7, u"x", I));
     ASSERT_TRUE(CanAddAttachExtend_BasicIndex(*FBuf, 1, u"\uF00C", I));
-    EXPECT_EQ(Attachments(I), "Extend@1,2(0.00,-2.00) = {{\\xf00c}}");
+    EXPECT_EQ(Attachments(I), "Extend@1,2(0.00,-2.00) = {\\xf00c}");
     // A volta preset on a repeat bar line stands clear of its dots.
     Build("1 2 :| 3 4");
     ASSERT_TRUE(CanAddAttachFangZi(*FBuf, 2, lscsFull, I));
@@ -281,21 +287,21 @@ TEST_F(AttachEdit, SteppingOneValue) {
         const char* Expected;  // the item after the step; "" refused
     };
     const TCase Cases[] = {
-        {"Text@@0(0,-2.5) = AttachText1, b", false,
-         "Text@@0(0,-2.5) = AttachText1, c, {}, [], $ff000000"},
-        {"Text@@0(0,-2.5) = AttachText1, b", true,
-         "Text@@0(0,-2.5) = AttachText1, a, {}, [], $ff000000"},
+        {"Text@@1(0,-2.5) = AttachText1, b", false,
+         "Text@@1(0.00,-2.50) = AttachText1, c, {}, [], $ff000000"},
+        {"Text@@1(0,-2.5) = AttachText1, b", true,
+         "Text@@1(0.00,-2.50) = AttachText1, a, {}, [], $ff000000"},
         // "!" steps down past the space to the last printable character before it: none.
-        {"Text@@0(0,-2.5) = AttachText1, !", true, ""},
-        {"Text@@0(0,-2.5) = AttachText1, ab", false, ""},
-        {"Text@@0(0,-2.5) = AttachText1, {bny:07}", false,
-         "Text@@0(0,-2.5) = AttachText1, {bny:08}, {}, [], $ff000000"},
-        {"Text@@0(0,-2.5) = AttachText1, {bny:00}", true, ""},
-        {"Text@@0(0,-2.5) = AttachText1, {5}", false,
-         "Text@@0(0,-2.5) = AttachText1, {6}, {}, [], $ff000000"},
-        {"Text@@0(0,-2.5) = AttachText1, {1}", true,
-         "Text@@0(0,-2.5) = AttachText1, {7,}, {}, [], $ff000000"},
-        {"Dynamic@@0(0.5,-2.5) = 15, True", false, ""},
+        {"Text@@1(0,-2.5) = AttachText1, !", true, ""},
+        {"Text@@1(0,-2.5) = AttachText1, ab", false, ""},
+        {"Text@@1(0,-2.5) = AttachText1, {bny:07}", false,
+         "Text@@1(0.00,-2.50) = AttachText1, {bny:08}, {}, [], $ff000000"},
+        {"Text@@1(0,-2.5) = AttachText1, {bny:00}", true, ""},
+        {"Text@@1(0,-2.5) = AttachText1, {5}", false,
+         "Text@@1(0.00,-2.50) = AttachText1, {6}, {}, [], $ff000000"},
+        {"Text@@1(0,-2.5) = AttachText1, {1}", true,
+         "Text@@1(0.00,-2.50) = AttachText1, {7d}, {}, [], $ff000000"},
+        {"Dynamic@@1(0.5,-2.5) = 15, True", false, ""},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(std::string(C.Item) + (C.bDecrease ? " down" : " up"));
@@ -309,21 +315,36 @@ TEST_F(AttachEdit, SteppingOneValue) {
         EXPECT_EQ(HighlightText(R.NewHighlight), "a0");
     }
     // An extend symbol walks through the characters the music font draws.
-    Build("1 2", "Extend@@0(0,-2) = {{\\xf00c}}");
+    Build("1 2", "Extend@@1(0,-2) = {\\xf00c}");
     TNuo4ABCTextReplaceItems I;
     ASSERT_TRUE(CanEditAttachExtend_ChangeFirstChar(*FBuf, 0, false, I));
     const std::string Next = Attachments(I);
-    EXPECT_EQ(Next.rfind("Extend@@0(0,-2) = {{\\xf0", 0), 0u) << Next;
-    EXPECT_NE(Next, "Extend@@0(0,-2) = {{\\xf00c}}");
+    EXPECT_EQ(Next, "Extend@@1(0.00,-2.00) = {{\\xf00d}}");
+    ASSERT_TRUE(CanEditAttachExtend_ChangeFirstChar(*FBuf, 0, true, I));
+    EXPECT_EQ(Attachments(I), "Extend@@1(0.00,-2.00) = {{\\xf00b}}");
+    // The control characters between the two Latin families have no glyph: skipped.
+    Build("1 2", "Extend@@1(0,-2) = {\\x007e}");
+    ASSERT_TRUE(CanEditAttachExtend_ChangeFirstChar(*FBuf, 0, false, I));
+    EXPECT_EQ(Attachments(I), "Extend@@1(0.00,-2.00) = {{\\x00a0}}");
+    Build("1 2", "Extend@@1(0,-2) = {\\x00a0}");
+    ASSERT_TRUE(CanEditAttachExtend_ChangeFirstChar(*FBuf, 0, true, I));
+    EXPECT_EQ(Attachments(I), "Extend@@1(0.00,-2.00) = {{\\x007e}}");
     // A whole special arc gets a tuplet number; the offset and header are set outright.
-    Build("1 2", "Arc@@0(0,-1.6) = Full, 0, 12, 6");
+    Build("1 2", "Arc@@1(0,-1.6) = Full, 0, 12, 6");
     ASSERT_TRUE(CanChangeAttachArc_TupletNumber(*FBuf, 0, 3, I));
-    EXPECT_EQ(Attachments(I), "Arc@@0(0,-1.6) = Full, 0, 12.00, 6.00, 3, True, 0, True");
+    EXPECT_EQ(Attachments(I), "Arc@@1(0.00,-1.60) = Full, 0, 12.00, 6.00, 3, True, 0, True");
     ASSERT_TRUE(CanChangeAttachmentsOffsetCoefX(*FBuf, 0, 1.25f, I));
-    EXPECT_EQ(Attachments(I), "Arc@@0(1.25,-1.60) = Full, 0, 12, 6");
+    EXPECT_EQ(Attachments(I), "Arc@@1(1.25,-1.60) = Full, 0, 12, 6");
     EXPECT_FALSE(CanChangeAttachmentsOffsetCoefX(*FBuf, 0, 0.001f, I));
-    Build("1 2", "Arc@@0(0,-1.6) = Left, 0, 12, 6");
+    Build("1 2", "Arc@@1(0,-1.6) = Left, 0, 12, 6");
     EXPECT_FALSE(CanChangeAttachArc_TupletNumber(*FBuf, 0, 3, I));
+    // The header token alone is written again; its kind may not change.
+    Build("1 2 3", "Dynamic@@1(0.5,-2.5) = 15, True");
+    TrecNuo4SectionItem_Attachments_Header H = ItemFrom("Dynamic@@3(1,1) = 15, True").Header;
+    ASSERT_TRUE(CanChangeAttachmentsHeader(*FBuf, 0, H, I));
+    EXPECT_EQ(Attachments(I), "Dynamic@@3(1.00,1.00) = 15, True");
+    H.aType = satitText;
+    EXPECT_FALSE(CanChangeAttachmentsHeader(*FBuf, 0, H, I));
 }
 
 TEST_F(AttachEdit, KeyboardNudgesAndTheirLimits) {
@@ -334,36 +355,39 @@ TEST_F(AttachEdit, KeyboardNudgesAndTheirLimits) {
     };
     const TCase Cases[] = {
         // Moves write only the offset.
-        {"Text@@0(0,-2.5) = AttachText1, x", aticaMoveUp_Small,
-         "Text@@0(0.00,-2.60) = AttachText1, x"},
-        {"Text@@0(0,-2.5) = AttachText1, x", aticaMoveRight_Large,
-         "Text@@0(1.00,-2.50) = AttachText1, x"},
+        {"Text@@1(0,-2.5) = AttachText1, x", aticaMoveUp_Small,
+         "Text@@1(0.00,-2.60) = AttachText1, x"},
+        {"Text@@1(0,-2.5) = AttachText1, x", aticaMoveRight_Large,
+         "Text@@1(1.00,-2.50) = AttachText1, x"},
         // Scales, quarter turns and the mirror of texts and marks.
-        {"Text@@0(0,-2.5) = AttachText1, x", aticaSizeXY_Enlarge_Small,
-         "Text@@0(0.00,-2.50) = AttachText1, x, {1.1,1.1}, [], $ff000000"},
-        {"Text@@0(0,-2.5) = AttachText1, x, {0.1,1}", aticaSizeX_Narrow_Small, ""},
-        {"Text@@0(0,-2.5) = AttachText1, x", aticaMirror,
-         "Text@@0(0.00,-2.50) = AttachText1, x, {1,1,True,False,Rotate0}, [], $ff000000"},
-        {"Text@@0(0,-2.5) = AttachText1, x", aticaRotate90_Clockwise,
-         "Text@@0(0.00,-2.50) = AttachText1, x, {1,1,False,False,Rotate90}, [], $ff000000"},
+        {"Text@@1(0,-2.5) = AttachText1, x", aticaSizeXY_Enlarge_Small,
+         "Text@@1(0.00,-2.50) = AttachText1, x, {1.10, 1.10}, [], $ff000000"},
+        {"Text@@1(0,-2.5) = AttachText1, x, {0.1,1}", aticaSizeX_Narrow_Small, ""},
+        {"Text@@1(0,-2.5) = AttachText1, x", aticaMirror,
+         "Text@@1(0.00,-2.50) = AttachText1, x, {1.00, 1.00, True, False, Rotate0}, [], $ff000000"},
+        {"Text@@1(0,-2.5) = AttachText1, x", aticaRotate90_Clockwise,
+         "Text@@1(0.00,-2.50) = AttachText1, x, {1.00, 1.00, False, False, Rotate90}, [], "
+         "$ff000000"},
         // Lengths: an arc's both lengths stop at 3, a volta at 5, a dynamic at 2.
-        {"Arc@@0(0,-1.6) = Full, 0, 12, 6", aticaSizeX_Narrow_Large,
-         "Arc@@0(0.00,-1.60) = Full, 0, 7.00, 3.00, 0, True, 0, True"},
-        {"Arc@@0(0,-1.6) = Full, 0, 3, 3", aticaSizeX_Narrow_Small, ""},
-        {"Arc@@0(0,-1.6) = Full, 0, 12, 6", aticaSizeY_Enlarge_Small, ""},
-        {"FangZi@@0(0,-2.89) = Full, 7, 1.", aticaSizeX_Narrow_Large,
-         "FangZi@@0(0.00,-2.89) = Full, 5.00, 1., True, True"},
-        {"Dynamic@@0(0.5,-2.5) = 15, True", aticaSizeX_Narrow_Large,
-         "Dynamic@@0(0.50,-2.50) = 5.00, True, False, True"},
-        {"Dynamic@@0(0.5,-2.5) = 4, True", aticaSizeX_Narrow_Large,
-         "Dynamic@@0(0.50,-2.50) = 2.00, True, False, True"},
-        {"Dynamic@@0(0.5,-2.5) = 2, True", aticaSizeX_Narrow_Small, ""},
-        {"Dynamic@@0(0.5,-2.5) = 15, True", aticaRotate90_Clockwise, ""},
+        {"Arc@@1(0,-1.6) = Full, 0, 12, 6", aticaSizeX_Narrow_Large,
+         "Arc@@1(0.00,-1.60) = Full, 0, 7.00, 3.00, 0, True, 0, True"},
+        {"Arc@@1(0,-1.6) = Full, 0, 3, 3", aticaSizeX_Narrow_Small, ""},
+        {"Arc@@1(0,-1.6) = Full, 0, 12, 6", aticaSizeY_Enlarge_Small, ""},
+        {"FangZi@@1(0,-2.89) = Full, 7, 1.", aticaSizeX_Narrow_Large,
+         "FangZi@@1(0.00,-2.89) = Full, 5.00, 1., True, True"},
+        {"Dynamic@@1(0.5,-2.5) = 15, True", aticaSizeX_Narrow_Large,
+         "Dynamic@@1(0.50,-2.50) = 5.00, True, False, True"},
+        {"Dynamic@@1(0.5,-2.5) = 4, True", aticaSizeX_Narrow_Large,
+         "Dynamic@@1(0.50,-2.50) = 2.00, True, False, True"},
+        {"Dynamic@@1(0.5,-2.5) = 2, True", aticaSizeX_Narrow_Small, ""},
+        {"Dynamic@@1(0.5,-2.5) = 15, True", aticaRotate90_Clockwise, ""},
         // Braces: across for the upright styles, refused below 4.
-        {"Brace@@0(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeX_Enlarge_Small,
-         "Brace@@0(-1.50,0.80) = HuaKuoHao, Right, 7.5, []"},
-        {"Brace@@0(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeX_Narrow_Large, ""},
-        {"Brace@@0(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeY_Enlarge_Small, ""},
+        {"Brace@@1(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeX_Enlarge_Small,
+         "Brace@@1(-1.50,0.80) = HuaKuoHao, Right, 7.5, []"},
+        {"Brace@@1(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeX_Narrow_Large, ""},
+        {"Brace@@1(-1.5,0.8) = HuaKuoHao, Right, 7, []", aticaSizeY_Enlarge_Small, ""},
+        {"Brace@@1(-1.5,0.8) = HuaKuoHao2, Down, 7, []", aticaSizeY_Enlarge_Large,
+         "Brace@@1(-1.50,0.80) = HuaKuoHao2, Down, 12.0, []"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(std::string(C.Item) + " " + EnumName(C.Action));
@@ -388,6 +412,13 @@ TEST_F(AttachEdit, KeyboardNudgesAndTheirLimits) {
               ".Voice\r1 2 3\r.Page\rMemo@1,17.50,30.00 = 60, Memo2, AlignCenter, True, a\r");
     EXPECT_EQ(HighlightText(R.NewHighlight), "p0");
     EXPECT_FALSE(CanInlineEditPageSymbol_Highlight(*FBuf, aticaMirror, R));
+    // A kind's own request refuses the other kinds.
+    Build("1 2 3", "Dynamic@@1(0.5,-2.5) = 15, True");
+    Highlight("a0");
+    EXPECT_FALSE(CanInlineEditAttachText_Highlight(*FBuf, aticaMoveUp_Small, R));
+    EXPECT_TRUE(CanInlineEditAttachDynamic_Highlight(*FBuf, aticaMoveUp_Small, R));
+    EXPECT_FALSE(CanEditAttachText_Highlight(*FBuf, setRemove, {}, R));
+    EXPECT_TRUE(CanEditAttachDynamic_Highlight(*FBuf, setRemove, {}, R));
 }
 
 }  // namespace

@@ -225,6 +225,9 @@ TEST_F(LyricsEdit, SingleLyricRequestsWithTheHighlight) {
         {"merge after a 16th: three extension lines", u"1 2__ 3 4", Verse4, 2,
          [](const auto& B, auto& R) { return Lyrics_CanMergeLyric_Highlight(B, R); },
          u"W1@1,1:\r我 {们___好___} 的", H::Attach(1)},
+        {"merge of words keeps the space before the next", Voice4, u"W1@1,1:\rhel- lo world", 1,
+         [](const auto& B, auto& R) { return Lyrics_CanMergeLyric_Highlight(B, R); },
+         u"W1@1,1:\r{[h_e_l_]-_l_o_} world", H::Attach(0)},
         {"merge the first lyric is refused", Voice4, Verse4, 0,
          [](const auto& B, auto& R) { return Lyrics_CanMergeLyric_Highlight(B, R); }, u"", H()},
         {"change to punctuation that would join the lyric before", Voice4, u"W1@1,1:\r我们好的", 1,
@@ -267,6 +270,53 @@ TEST_F(LyricsEdit, SingleLyricRequestsWithTheHighlight) {
         EXPECT_EQ(Words(R.Items), C.Expected);
         EXPECT_TRUE(R.bWithHighlight);
         EXPECT_EQ(R.NewHighlight, C.NewHighlight);
+    }
+}
+
+// A changed lyric reads back as typed and leaves its neighbours as they were, whatever it
+// stands between: words that would join, punctuation that would be taken in, markers.
+TEST_F(LyricsEdit, AChangedLyricReadsBackAndLeavesItsNeighbours) {
+    struct Case {
+        std::u16string Lyrics;
+        int32_t Lyric;
+        std::u16string Typed, Expected;
+    };
+    const std::vector<Case> Cases = {
+        {u"hello world again", 1, u"big", u"hello big again"},
+        {u"hello world again", 1, u"你", u"hello 你 again"},
+        {u"hello world again", 0, u"，", u"， world again"},
+        {u"我们好的", 2, u"a", u"我们a的"},
+        {u"我们好的", 1, u"，", u"我{，}好的"},
+        {u"我们/好的", 1, u"hi", u"我hi/好的"},
+        {u"我 们 好 的", 2, u"（他）", u"我 们 （他） 的"},
+        {u"我 们 好 的", 2, u"{我_}", u"我 们 {我_} 的"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(U8(C.Lyrics) + " / " + U8(C.Typed));
+        Score(Voice4, u"W1@1,1:\r" + C.Lyrics);
+        std::vector<TrecNuo4SymbolPureLyricData> Want;
+        for (const auto& L : LyricsEdit_Verse(*FBuf, 0)->LyricsArray) Want.push_back(L.Text.Data);
+        HighlightLyric(C.Lyric);
+        TrecNuo4EditResult R;
+        ASSERT_TRUE(CanChangePureLyric_Highlight(*FBuf, C.Typed, R)) << R.Refusal;
+        EXPECT_EQ(Words(R.Items), u"W1@1,1:\r" + C.Expected);
+        TrecNuo4ABCParseInfo_PureLyric Typed;
+        int32_t End;
+        ASSERT_TRUE(ReadPureLyric(C.Typed, TKoRange(0, int32_t(C.Typed.size())), Typed, End));
+        Want[C.Lyric] = Typed.Data;
+        Rebuild(R.Items);
+        const auto& Got = LyricsEdit_Verse(*FBuf, 0)->LyricsArray;
+        ASSERT_EQ(Got.size(), Want.size());
+        for (size_t K = 0; K < Got.size(); ++K) {
+            // A word keeps the space that separates it from the next lyric.
+            std::u16string G = Got[K].Text.Data.Text, W = Want[K].Text;
+            while (!G.empty() && G.back() == u' ') G.pop_back();
+            while (!W.empty() && W.back() == u' ') W.pop_back();
+            EXPECT_EQ(G, W) << K;
+            EXPECT_EQ(Got[K].Text.Data.TextCenteredRange.StartIndex,
+                      Want[K].TextCenteredRange.StartIndex)
+                << K;
+        }
     }
 }
 

@@ -151,6 +151,12 @@ TEST_F(PageSectionsTidy, MemoAddChangeMoveAndDelete) {
         ASSERT_TRUE(C.Run(A)) << C.Name;
         EXPECT_EQ(AppliedU8(A.Items), C.Expected) << C.Name;
     }
+    // A title block is no memo, and a memo no title block.
+    TrecNuo4SectionItem_Page Block;
+    Block.InitializeToTitleBlock(L);
+    EXPECT_FALSE(CanEditTitleBlockAsPageSymbol_Highlight(*FBuf, setChange, Block, R));
+    Block.InitializeToMemo(L);
+    EXPECT_FALSE(CanEditTitleBlockAsPageSymbol_Highlight(*FBuf, setAdd, Block, R));
     // The same text, the same place, or no page symbol highlighted: nothing to do.
     EXPECT_FALSE(CanEditMemoText_Highlight(*FBuf, u"first", R));
     EXPECT_FALSE(CanChangePageSymbolPos_Highlight(*FBuf, {20, 30}, R));
@@ -208,10 +214,13 @@ TEST_F(PageSectionsTidy, WrapReplacesLineBreaksInsideALineBySpaces) {
         EXPECT_EQ(FBuf->ArcInfoArray.size(), Arcs) << C.Voice;
         EXPECT_FALSE(FormatABCText_SectionVoice_Wrap(*FBuf, Items)) << C.Voice;
     }
-    // A line break that ends a line comment stays: joining would comment out the next line.
-    Build("1 2 // c\r3 4");
-    TNuo4ABCTextReplaceItems Items;
-    EXPECT_FALSE(FormatABCText_SectionVoice_Wrap(*FBuf, Items));
+    // A line break that ends a line comment stays: joining would comment out the next line;
+    // a voice prefix counts only at a line start.
+    for (const char* Voice : {"1 2 // c\r3 4", "1 2\rV: 3 4"}) {
+        Build(Voice);
+        TNuo4ABCTextReplaceItems Items;
+        EXPECT_FALSE(FormatABCText_SectionVoice_Wrap(*FBuf, Items)) << Voice;
+    }
 }
 
 TEST_F(PageSectionsTidy, AttachmentsGetTheirOwnersFormsBackAndDeadItemsGo) {

@@ -132,7 +132,9 @@ TEST(VoiceSection, ScannerCollectsEverySymbolKind) {
     EXPECT_TRUE(T.CheckForKeyAndMeters());
     // Every symbol's range covers exactly the text its writer reproduces here.
     for (const auto& P : V.Buffer) {
-        const std::u16string Written = VoiceSymbolToABCText(*P, false);
+        std::u16string Written = VoiceSymbolToABCText(*P, false);
+        // A volta label is written with the space that ends it; the range stops before it.
+        if (P->Header.aType == pitBarline && Written.back() == u' ') Written.pop_back();
         EXPECT_EQ(Utf8(ABC_GetRangeText(B.ABCText(), P->Header.ABCTextRange)), Utf8(Written));
     }
 }

@@ -80,7 +80,7 @@ TEST(BarlineVolta, BracketAtTheTokenEndGivesAnEmptyLabel) {
     EXPECT_TRUE(R.B.Value.FangZi.bWithFangZi);
     EXPECT_EQ(R.B.Value.FangZi.FangZiText, u"");
     EXPECT_EQ(R.End, 1);
-    EXPECT_EQ(R.B.Value.ToABCText(false), u"|[");
+    EXPECT_EQ(R.B.Value.ToABCText(false), u"|[ ");
 }
 
 TEST(BarlineVolta, LabelEndsAtWhiteInsideTheRange) {
@@ -107,7 +107,7 @@ TEST(BarlineControlOptions, GroupFollowsTheStyleBeforeTheVolta) {
     EXPECT_EQ(R.B.Value.BarlineStyle, blsDouble);
     EXPECT_FLOAT_EQ(R.B.Value.ControlOptions.AWCoef.AWCoef, 1.5f);
     EXPECT_EQ(R.B.Value.FangZi.FangZiText, u"1.");
-    EXPECT_EQ(R.B.Value.ToABCText(false), u"||{C:1.500}[1.");
+    EXPECT_EQ(R.B.Value.ToABCText(false), u"||{C:1.500}[1. ");
     EXPECT_EQ(R.B.Value.ToABCText(true), u" ||{C:1.500}[1. ");
     const auto& T = R.B.TokenItems;
     ASSERT_EQ(T.size(), 4u);

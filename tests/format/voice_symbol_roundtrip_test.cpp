@@ -51,8 +51,11 @@ std::u16string Decoded(const std::u16string& S) {
 template <typename TRec>
 const TRec* ReadOne(const std::u16string& S, TNuo4VoiceSymbolPtr& P) {
     const bool bPadded = S.size() >= 2 && S.front() == u' ' && S.back() == u' ';
-    const TKoRange R = bPadded ? TKoRange(1, static_cast<int32_t>(S.size()) - 2)
-                               : TKoRange(0, static_cast<int32_t>(S.size()));
+    // A bar line with a volta ends its label with a space even when not padded.
+    const bool bTrailing = !bPadded && !S.empty() && S.back() == u' ';
+    const TKoRange R = bPadded     ? TKoRange(1, static_cast<int32_t>(S.size()) - 2)
+                       : bTrailing ? TKoRange(0, static_cast<int32_t>(S.size()) - 1)
+                                   : TKoRange(0, static_cast<int32_t>(S.size()));
     int32_t End = -1;
     if (!ReadVoiceSymbol(S, R, P, End) || End != R.EndIndex()) return nullptr;
     return dynamic_cast<const TRec*>(P.get());

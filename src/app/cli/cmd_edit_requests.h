@@ -48,6 +48,9 @@ std::vector<TEditRequestRow> EditRequestRows_Voice();    // cmd_edit_requests_vo
 std::vector<TEditRequestRow> EditRequestRows_Branch();   // cmd_edit_requests_branch.cpp
 std::vector<TEditRequestRow> EditRequestRows_Attach();   // cmd_edit_requests_attach.cpp
 std::vector<TEditRequestRow> EditRequestRows_Lyrics();   // cmd_edit_requests_lyrics.cpp
+std::vector<TEditRequestRow> EditRequestRows_Page();     // cmd_edit_requests_page.cpp
+std::vector<TEditRequestRow> EditRequestRows_Clip();     // cmd_edit_requests_clip.cpp
+std::vector<TEditRequestRow> EditRequestRows_Volta();    // cmd_edit_requests_volta.cpp
 
 // Argument readers: each throws TEditArgError with a message naming the argument.
 int32_t EditArg_Int(const TArgs& A, size_t I);

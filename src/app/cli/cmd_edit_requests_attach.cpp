@@ -89,11 +89,6 @@ TrecNuo4SectionItem_Attachments_Header Header(const TArgs& A, size_t I) {
     return H;
 }
 
-bool HighlightedOrNone(const TNuo4SimpleBuffer& B, TrecNuo4EditResult& R) {
-    R = TrecNuo4EditResult::Refused("nothing is highlighted (--highlight)");
-    return !B.InternalStatus.Highlight.IsEmpty();
-}
-
 }  // namespace
 
 std::vector<TEditRequestRow> EditRequestRows_Attach() {
@@ -215,7 +210,6 @@ std::vector<TEditRequestRow> EditRequestRows_Attach() {
          }},
         {"articulation-remove", "", "the highlighted articulation taken out", 0, 0,
          [](B_& B, S_&, const TArgs&, R_& R) {
-             if (!HighlightedOrNone(B, R)) return false;
              return CanChangeOrRemoveArticulation_Highlight(B, setRemove, mfsaDunYin, R);
          }},
     };

@@ -15,13 +15,18 @@ namespace {
 void PrintTypeHelp(std::ostream& AOut) {
     AOut << "Usage: nuo4-cli type FILE KEYS -o OUT [--four-octaves] [--tab-beam-key]\n"
             "                    [--no-beam-menu] [--auto-barline] [--cancel-questions]\n"
+            "                    [--answer TEXT]...\n"
             "KEYS: key names separated by spaces, typed in standard mode with the caret at\n"
             "the start of the score: one character (1 q - . ; ` and shifted ones such as _ or\n"
             "( for their key with Shift), a key name (Space Enter Backspace Del Left Right\n"
             "Up Down Home End PgUp PgDown Tab Esc F1..F12), with Ctrl+ Shift+ Alt+ in front\n"
             "and KP for a keypad key (KP0 KP+ KP/). While a pop-up menu is open the next key\n"
             "chooses its item by the item's hot key (Space the default item); any other key\n"
-            "closes it and is typed. Questions are answered OK unless --cancel-questions.\n";
+            "closes it and is typed. Questions are answered OK unless --cancel-questions.\n"
+            "Ctrl+C, Ctrl+X and Ctrl+V (and their Insert and Delete forms) copy, cut and paste\n"
+            "through a clipboard of this run, in every edit mode. Keys that ask for words (F5,\n"
+            "F8, Enter on a highlighted symbol...) take the next --answer TEXT; with none left\n"
+            "they are cancelled.\n";
 }
 
 }  // namespace
@@ -31,6 +36,7 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     std::string Out;
     TrecNuo4KeyOptions Options;
     bool bAutoBarline = false, bCancel = false;
+    QStringList Answers;  // the words typed into each text the keys ask for, in turn
     for (size_t I = 0; I < AArgs.size(); ++I) {
         const std::string& A = AArgs[I];
         if (A == "--help" || A == "-h") {
@@ -53,7 +59,13 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
             bAutoBarline = true;
         else if (A == "--cancel-questions")
             bCancel = true;
-        else if (A.size() > 2 && A.rfind("--", 0) == 0) {
+        else if (A == "--answer") {
+            if (I + 1 >= AArgs.size()) {
+                AErr << "nuo4-cli type: --answer needs a value\n";
+                return 2;
+            }
+            Answers.push_back(QString::fromStdString(AArgs[++I]));
+        } else if (A.size() > 2 && A.rfind("--", 0) == 0) {
             AErr << "nuo4-cli type: unknown option '" << A << "'\n";
             return 2;
         } else
@@ -86,6 +98,11 @@ int RunType(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     H.Options = Options;
     H.bAutoBarline = bAutoBarline;
     H.Answer = [&](const QString&) { return !bCancel; };
+    H.TextInput = [&](const QString&, QString& AText) {
+        if (Answers.isEmpty()) return false;
+        AText = Answers.takeFirst();
+        return true;
+    };
     size_t Next = 0;
     // A pop-up menu takes the next key when it is one of its hot keys; any other key closes
     // the menu and is typed as usual.
