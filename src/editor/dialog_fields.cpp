@@ -59,6 +59,8 @@ TNuo4FieldDialog::TNuo4FieldDialog(QWidget* AParent, const QString& ACaption,
             case dfkNumber: {
                 QLineEdit* E =
                     new QLineEdit(Nuo4FormatDialogNumber(F.GetNumber(), F.Range.Decimals), this);
+                E->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0000.00")) +
+                                   fontMetrics().averageCharWidth() * 2);
                 E->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
                 W = E;
                 break;

@@ -113,6 +113,7 @@ bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
     MusicBy->setObjectName(QStringLiteral("QuickMusicBy"));
     MusicBy->setPlaceholderText(QStringLiteral("作曲"));
     QPushButton* ByBtn = new QPushButton(QStringLiteral("填入"), ByRow);
+    ByBtn->setObjectName(QStringLiteral("QuickWordsByAndMusicBySet"));
     ByBtn->setAutoDefault(false);
     BH->addWidget(WordsBy);
     BH->addWidget(MusicBy);
@@ -142,6 +143,7 @@ bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
     QLineEdit* Tempo = new QLineEdit(QStringLiteral("120"), TempoRow);
     Tempo->setObjectName(QStringLiteral("QuickTempo"));
     QPushButton* TempoBtn = new QPushButton(QStringLiteral("填入"), TempoRow);
+    TempoBtn->setObjectName(QStringLiteral("QuickTempoSet"));
     TempoBtn->setAutoDefault(false);
     QLabel* TempoMsg = new QLabel(TempoRow);
     TempoMsg->setStyleSheet(QStringLiteral("color: #c00000"));
