@@ -20,8 +20,10 @@
 #include "format/clipboard_data.h"
 #include "format/section_attachments.h"
 #include "format/section_page.h"
+#include "format/section_voice.h"
 #include "layout/buffer_caret.h"
 #include "layout/buffer_highlight.h"
+#include "layout/buffer_text_pos.h"
 #include "render/music_font.h"
 
 namespace nuo4 {
@@ -140,14 +142,19 @@ bool EditItemLine(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, bool bPage) {
 }
 
 bool EditBasicSymbol(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t AIndex) {
-    const TKoRange R = GetABCTextRange_Full(B, AIndex);
+    const TKoRange R = GetABCTextRangeFromBasicIndex(B, AIndex, true);
     std::u16string T = RangeText(B, R);
     const std::u16string Old = T;
     if (T.empty() || !Ask(H, QStringLiteral("编辑符号"), QStringLiteral("符号的代码："), T) ||
         T == Old)
         return false;
+    // One symbol stays one symbol: more or fewer would move every attachment after it.
+    TNuo4VoiceSymbolPtr Sym;
+    int32_t End = -1;
+    const bool bOne = ReadVoiceSymbol(T, TKoRange(0, int32_t(T.size())), Sym, End) &&
+                      End == int32_t(T.size()) - 1;
     TNuo4ABCTextReplaceItems Items;
-    if (!_CanEditSymbol(B, setChange, AIndex, T, Items)) {
+    if (!bOne || !_CanEditSymbol(B, setChange, AIndex, T, Items)) {
         H.ShowMessage(QStringLiteral("代码有误，没有修改：") + Q(T));
         return false;
     }
@@ -354,7 +361,7 @@ bool AddBrace(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
         return RunItems(H,
                         [&](TNuo4ABCTextReplaceItems& I) { return CanBraceAndAlign_Caret(B, I); });
     if (C != 0) return false;
-    const int32_t Line = GetLineIndexOfCaret(B);
+    const int32_t Line = GetLineIndexOfCaret(B, B.InternalStatus.Selection.CaretPos_End);
     if (Line < 0 || Line >= int32_t(B.LineInfoArray.size())) return false;
     return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
         return CanAddAttachBrace_HuaKuoHao(B, B.LineInfoArray[Line].BasicIndexRange.StartIndex, I);
@@ -411,7 +418,7 @@ bool GetPageItem(INuo4EditorHost& H, std::u16string& AItem, QString& AWhy) {
     return false;
 }
 
-bool Clipboard(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode, int32_t AOp) {
+bool Clipboard(INuo4EditorHost& H, TNuo4SimpleBuffer& B, TNuo4EditMode AMode, int32_t AOp) {
     const bool bPaste = AOp == 2, bCut = AOp == 1;
     if (AMode == emExtend) {
         if (!HL(B).IsBasic()) {
