@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -79,6 +80,9 @@ struct TrecConfirmCase {
 };
 
 TEST(DocumentDialogs, ConfirmedFieldsBecomeItemsInOneUndoStep) {
+    // A locale with a decimal comma: the fields still read and show ".".
+    const QLocale OldLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TEditorWindowFixture F;
     F.LoadVoice(QStringLiteral("1 2 3 4 | 5 6 7 1 |"));
     const TrecConfirmCase Cases[] = {
@@ -126,8 +130,10 @@ TEST(DocumentDialogs, ConfirmedFieldsBecomeItemsInOneUndoStep) {
         // The dialog shows what the text now says.
         OnNextDialog([&](QDialog* D) {
             for (const auto& [N, V] : C.Fields)
-                if (auto* E = D->findChild<QLineEdit*>(N))
+                if (auto* E = D->findChild<QLineEdit*>(N)) {
                     EXPECT_EQ(E->text().toDouble(), V.toDouble()) << N.toStdString();
+                    EXPECT_FALSE(E->text().contains(QLatin1Char(','))) << N.toStdString();
+                }
             Click(D, "btnCancel");
         });
         F.W->Action(QString::fromLatin1(C.Action))->trigger();
@@ -144,6 +150,7 @@ TEST(DocumentDialogs, ConfirmedFieldsBecomeItemsInOneUndoStep) {
     });
     F.W->Action("mnuSetupPaper")->trigger();
     EXPECT_FLOAT_EQ(Nuo4DocOptions().Param_Paper.Width, 297);
+    QLocale::setDefault(OldLocale);
 }
 
 struct TrecRefusalCase {
