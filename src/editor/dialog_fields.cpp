@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -212,7 +213,17 @@ bool TNuo4FieldDialog::ReadAll(bool bHandOver) {
                                            : F.Caption + QStringLiteral(": ") + Error);
         }
     }
-    for (auto& [Label, List] : Messages) Label->setText(List.join(QLatin1Char('\n')));
+    bool bChanged = false;
+    for (auto& [Label, List] : Messages) {
+        const QString T = List.join(QLatin1Char('\n'));
+        bChanged = bChanged || T != Label->text();
+        Label->setText(T);
+    }
+    // Room for the messages beside their fields.
+    if (bChanged && isVisible()) {
+        layout()->activate();
+        resize(size().expandedTo(sizeHint()));
+    }
     return bAllRead;
 }
 
@@ -223,6 +234,8 @@ void TNuo4FieldDialog::accept() {
     const QString M = CheckAll ? CheckAll() : QString();
     FAllMessage->setText(M);
     FAllMessage->setVisible(!M.isEmpty());
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     if (!M.isEmpty()) return;
     QDialog::accept();
 }

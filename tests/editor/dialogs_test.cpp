@@ -189,6 +189,10 @@ TEST(DocumentDialogs, FieldsThatDoNotReadKeepTheDialogOpenAndCancelChangesNothin
             Click(D, "btnOK");
             bStillOpen = D->isVisible();
             Shown = Messages(D);
+            const QString Shots = qEnvironmentVariable("NUO4_DIALOG_SHOTS");
+            if (!Shots.isEmpty())
+                D->grab().save(Shots + QStringLiteral("/refused-") + D->windowTitle() +
+                               QStringLiteral(".png"));
             Click(D, "btnCancel");
         });
         F.W->Action(QString::fromLatin1(C.Action))->trigger();
@@ -237,6 +241,9 @@ TEST(DocumentDialogs, NewScoreWithTypedKeyAndMeterHasNoTitleError) {
             Click(D, "btnOK");
             bOpen = D->isVisible();
             Shown = D->findChild<QLabel*>("KeyAndMeters_Message")->text();
+            const QString Shots = qEnvironmentVariable("NUO4_DIALOG_SHOTS");
+            if (!Shots.isEmpty())
+                D->grab().save(Shots + QStringLiteral("/refused-新建文档-%1.png").arg(Bad));
             Click(D, "btnCancel");
         });
         F.W->Action("mnuNewFile")->trigger();
