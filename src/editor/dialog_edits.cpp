@@ -102,6 +102,33 @@ TrecNuo4ABCParseInfo_OptionItem ItemOfGroup(TNuo4SectionOptionItemType AType,
     return I;
 }
 
+// The line of an item to delete: the whole line with its break when the item stands alone on
+// it, else the item's own range.
+TKoRange ItemLineRange(const TNuo4ABCBuffer& B, TKoRange AItemRange) {
+    const int L = B.GetLineIndexFromPos(AItemRange.StartIndex);
+    if (L < 0 || L >= B.GetABCLinesCount() || B.LineWithCommnet(L)) return AItemRange;
+    return ABC_TrimRange(B.ABCText(), B.LineRangeArray[L]) == AItemRange ? B.LineRangeArray[L]
+                                                                         : AItemRange;
+}
+
+// Every item after the first of its kind goes: the edits rewrite the first one, and a later
+// line would win over it when the text is read.
+template <typename TItems, typename TSame>
+void DeleteLaterItems(const TNuo4ABCBuffer& B, const TItems& AItems, TSame bSame,
+                      TNuo4ABCTextReplaceItems& AResult) {
+    bool bFirst = true;
+    for (const auto& I : AItems) {
+        if (!bSame(I) || !I.Header.ABCTextRange.IsValid()) continue;
+        if (bFirst) {
+            bFirst = false;
+            continue;
+        }
+        TrecNuo4ABCTextReplaceItem D;
+        D.InitializeForDelete(ItemLineRange(B, I.Header.ABCTextRange));
+        AResult.AddItem(D);
+    }
+}
+
 }  // namespace
 
 TrecNuo4DocOptions Nuo4DocOptionsOfText(const TNuo4ABCBuffer& ABuffer) {
@@ -118,18 +145,14 @@ TrecNuo4ABCTextReplaceItem Nuo4ChainSectionEdits(const TNuo4ABCBuffer& ABuffer,
     std::u16string Text = Old;
     bool bChanged = false;
     for (const TNuo4SectionEditStep& Step : ASteps) {
-        TrecNuo4ABCTextReplaceItem Item;
-        Item.SetToInvalid();
+        TNuo4ABCTextReplaceItems Items;
         if (!bChanged) {
-            Step(ABuffer, Item);
+            Step(ABuffer, Items);
         } else {
             const TNuo4ABCBuffer B(Text);
-            Step(B, Item);
+            Step(B, Items);
         }
-        if (Item.IsInvalid()) continue;
-        TNuo4ABCTextReplaceItems Items;
-        Items.AddItem(Item);
-        if (ApplyTextReplaceItems(Text, Items)) bChanged = true;
+        if (!Items.empty() && ApplyTextReplaceItems(Text, Items)) bChanged = true;
     }
     return FormatABCText_DiffItem(Old, Text);
 }
@@ -142,8 +165,15 @@ TrecNuo4ABCTextReplaceItem Nuo4OptionsEditItem(
         const TrecNuo4ABCParseInfo_OptionItem OldItem = ItemOfGroup(T, AOld);
         const TrecNuo4ABCParseInfo_OptionItem NewItem = ItemOfGroup(T, ANew);
         if (OldItem.ToABCText() == NewItem.ToABCText()) continue;
-        Steps.push_back([NewItem](const TNuo4ABCBuffer& B, TrecNuo4ABCTextReplaceItem& R) {
-            B.SectionOptions_EditItem(NewItem, R);
+        Steps.push_back([T](const TNuo4ABCBuffer& B, TNuo4ABCTextReplaceItems& R) {
+            DeleteLaterItems(
+                B, B.Section_Options.Buffer,
+                [T](const TrecNuo4ABCParseInfo_OptionItem& I) { return I.ItemType == T; }, R);
+        });
+        Steps.push_back([NewItem](const TNuo4ABCBuffer& B, TNuo4ABCTextReplaceItems& R) {
+            TrecNuo4ABCTextReplaceItem I;
+            B.SectionOptions_EditItem(NewItem, I);
+            R.AddItem(I);
         });
     }
     return Nuo4ChainSectionEdits(ABuffer, Steps);
@@ -167,8 +197,16 @@ TrecNuo4ABCTextReplaceItem Nuo4FontsEditItem(const TNuo4ABCBuffer& ABuffer,
         TrecNuo4ABCParseInfo_FontInfo Item;
         Item.FontUsage = Usage;
         Item.FontInfo = ANew[Usage];
-        Steps.push_back([Item](const TNuo4ABCBuffer& B, TrecNuo4ABCTextReplaceItem& R) {
-            B.SectionFonts_EditItem(Item, R);
+        Steps.push_back([Usage](const TNuo4ABCBuffer& B, TNuo4ABCTextReplaceItems& R) {
+            DeleteLaterItems(
+                B, B.Section_Fonts.Buffer,
+                [Usage](const TrecNuo4ABCParseInfo_FontInfo& I) { return I.FontUsage == Usage; },
+                R);
+        });
+        Steps.push_back([Item](const TNuo4ABCBuffer& B, TNuo4ABCTextReplaceItems& R) {
+            TrecNuo4ABCTextReplaceItem I;
+            B.SectionFonts_EditItem(Item, I);
+            R.AddItem(I);
         });
     }
     return Nuo4ChainSectionEdits(ABuffer, Steps);
@@ -176,10 +214,12 @@ TrecNuo4ABCTextReplaceItem Nuo4FontsEditItem(const TNuo4ABCBuffer& ABuffer,
 
 TrecNuo4ABCTextReplaceItem Nuo4TitleEditItem(const TNuo4ABCBuffer& ABuffer,
                                              const TrecNuo4SectionTitleBuffer& ATitle) {
-    return Nuo4ChainSectionEdits(
-        ABuffer, {[&ATitle](const TNuo4ABCBuffer& B, TrecNuo4ABCTextReplaceItem& R) {
-            B.SectionTitle_EditTitleBlock(ATitle, R);
-        }});
+    return Nuo4ChainSectionEdits(ABuffer,
+                                 {[&ATitle](const TNuo4ABCBuffer& B, TNuo4ABCTextReplaceItems& R) {
+                                     TrecNuo4ABCTextReplaceItem I;
+                                     B.SectionTitle_EditTitleBlock(ATitle, I);
+                                     R.AddItem(I);
+                                 }});
 }
 
 // ---- Key and meters typed by a user ---------------------------------------------------------

@@ -43,18 +43,20 @@ TrecNuo4DocOptions Nuo4DocOptionsOfText(const TNuo4ABCBuffer& ABuffer);
 // nothing changes). Edits of one section that would insert at the same place or each create
 // the section cannot collide this way.
 using TNuo4SectionEditStep =
-    std::function<void(const TNuo4ABCBuffer& ABuffer, TrecNuo4ABCTextReplaceItem& AItem)>;
+    std::function<void(const TNuo4ABCBuffer& ABuffer, TNuo4ABCTextReplaceItems& AItems)>;
 TrecNuo4ABCTextReplaceItem Nuo4ChainSectionEdits(const TNuo4ABCBuffer& ABuffer,
                                                  const std::vector<TNuo4SectionEditStep>& ASteps);
 
-// One option item per group of AItems that differs between AOld and ANew.
+// One option item per group of AItems that differs between AOld and ANew; later lines of the
+// same item, which would override it, are deleted.
 TrecNuo4ABCTextReplaceItem Nuo4OptionsEditItem(
     const TNuo4ABCBuffer& ABuffer, const TrecNuo4DocOptions& AOld, const TrecNuo4DocOptions& ANew,
     const std::vector<TNuo4SectionOptionItemType>& AItems);
 
 // The text fonts by usage (fuDefault ... fuMemo4): the text's item of a usage, else its default.
 TrecNuo4FontInfos Nuo4FontInfosOfText(const TNuo4ABCBuffer& ABuffer);
-// One font item per usage whose font differs between AOld and ANew.
+// One font item per usage whose font differs between AOld and ANew (later lines of the usage
+// deleted).
 TrecNuo4ABCTextReplaceItem Nuo4FontsEditItem(const TNuo4ABCBuffer& ABuffer,
                                              const TrecNuo4FontInfos& AOld,
                                              const TrecNuo4FontInfos& ANew);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "edit/edit_apply.h"
 #include "editor/dialogs.h"
 #include "editor/new_file_dialog.h"
 #include "editor_test_support.h"
@@ -279,6 +280,36 @@ TEST(DocumentDialogs, NewScoreWithTypedKeyAndMeterHasNoTitleError) {
         EXPECT_EQ(Key, C.Key);
         EXPECT_EQ(M, C.Meter);
     }
+}
+
+// A hand-written text may set an item twice, and the later line wins when the text is read:
+// the edit rewrites the first and deletes the others, so the dialog's value is the one in force.
+TEST(DocumentDialogs, LaterLinesOfAnEditedItemGo) {
+    const std::u16string Text =
+        u".Options\rPaper = 250, 300\rLyric = True, 0.5, 1.0\rpaper = 100, 100 // old\r"
+        u"Paper = 120, 150\r\r.Fonts\rLyric = Arial, 4.00\rTitle = Arial, 6.00\r"
+        u"lyric = Arial, 5.00\r\r.Voice\r1 2 3\r";
+    const TNuo4ABCBuffer B(Text);
+    TrecNuo4DocOptions Old = Nuo4DocOptionsOfText(B);
+    EXPECT_FLOAT_EQ(Old.Param_Paper.Width, 120);
+    TrecNuo4DocOptions New = Old;
+    New.Param_Paper.Width = 297;
+    New.Param_Paper.Height = 210;
+    TrecNuo4FontInfos OldFonts = Nuo4FontInfosOfText(B);
+    EXPECT_FLOAT_EQ(OldFonts[fuLyric].Size, 5);
+    TrecNuo4FontInfos NewFonts = OldFonts;
+    NewFonts[fuLyric].Size = 4.5f;
+    // Both answers refer to the same text and do not overlap: applied together.
+    TNuo4ABCTextReplaceItems Items;
+    Items.AddItem(Nuo4OptionsEditItem(B, Old, New, {soitPaper}));
+    Items.AddItem(Nuo4FontsEditItem(B, OldFonts, NewFonts));
+    ASSERT_EQ(Items.size(), 2u);
+    std::u16string After = Text;
+    ASSERT_TRUE(ApplyTextReplaceItems(After, Items));
+    EXPECT_EQ(QString::fromStdU16String(After),
+              QString::fromStdU16String(
+                  u".Options\rPaper = 297, 210\rLyric = True, 0.5, 1.0\r // old\r\r.Fonts\r"
+                  u"Lyric = Arial, 4.50\rTitle = Arial, 6.00\r\r.Voice\r1 2 3\r"));
 }
 
 TEST(DocumentDialogs, TypedKeysAndMetersAreReadOrRefused) {
