@@ -149,6 +149,11 @@ std::u16string ReturnText(const TrecNuo4SymbolReturnPrivateOptions& AOptions) {
 
 }  // namespace
 
+bool VoiceEdit_InsertAtCaret(const TNuo4SimpleBuffer& B, TText AText, int32_t ACount,
+                             TrecNuo4EditResult& AAnswer) {
+    return CaretFree(B, true) && InsertAtCaret(B, AText, ACount, AAnswer);
+}
+
 // ---- One symbol ------------------------------------------------------------------------------
 
 bool _CanEditSymbol(const TNuo4SimpleBuffer& B, TNuo4SymbolEditType AEditType, int32_t AIndex,

@@ -34,6 +34,11 @@ inline bool VoiceEdit_Finish(TrecNuo4EditResult& AResult, bool AOk) {
     return true;
 }
 
+// Inserts AText (ACount basic symbols) at the caret of an empty selection without highlight,
+// the attachments after it moved by ACount; the caret goes after the inserted symbols.
+bool VoiceEdit_InsertAtCaret(const TNuo4SimpleBuffer& B, TText AText, int32_t ACount,
+                             TrecNuo4EditResult& AAnswer);
+
 // Items that move every attachments item from its owner O to AMap(O) (deleted for -1).
 bool VoiceEdit_RemapAttachments(const TNuo4SimpleBuffer& B,
                                 const std::function<int32_t(int32_t)>& AMap,

@@ -11,6 +11,7 @@
 #include "edit/edit_fangzi.h"
 #include "edit/edit_lyrics.h"
 #include "edit/edit_page.h"
+#include "edit/edit_spacing.h"
 #include "edit/edit_system.h"
 #include "edit/edit_voice.h"
 #include "editor/edit_commands.h"
@@ -582,6 +583,13 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
             return Run(H, [&](TrecNuo4EditResult& A) {
                 return CanAddTitleBlockAsPageSymbol_Page(B, P, A);
             });
+        }
+        case ecToggleLineLock: {
+            // Locked lines keep their spacing through later edits; F8 again frees them.
+            TNuo4ABCTextReplaceItems Items;
+            if (CanUnlockAWCoef_SelectedLines(B, Items) || CanLockAWCoef_SelectedLines(B, Items))
+                return Nuo4ApplyEdit(H, Items, nullptr, nullptr, false);
+            return false;
         }
         default:
             return false;

@@ -57,6 +57,7 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecBarNumber",
                                         "ecAddMemo",
                                         "ecAddPageTitleBlock",
+                                        "ecToggleLineLock",
                                         "ecSwitchTab",
                                         "ecSilenceAudition",
                                         "ecZoomStep",
@@ -69,6 +70,8 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecToggleAuxInfo",
                                         "ecJustifyAll",
                                         "ecToggleFloatToolWindow",
+                                        "ecKeyAndTempo",
+                                        "ecSpeedEntry",
                                         "ecSetupTitle",
                                         "ecPending"};
     return AValue <= ecPending ? Names[AValue] : "?";
@@ -297,8 +300,8 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_F8, None, ecLyricVerse);
     Pending(Qt::Key_F8, Shift, "锣鼓经转换");
     Add(Qt::Key_F8, Ctrl, ecBarNumber);
-    Pending(Qt::Key_F12, Ctrl, "测调测速");
-    Pending(Qt::Key_F12, CtrlShift, "SpeedEntry(演奏出谱)");
+    Add(Qt::Key_F12, Ctrl, ecKeyAndTempo);
+    Add(Qt::Key_F12, CtrlShift, ecSpeedEntry);
     // The beam-group key and the duration menu.
     Add(Qt::Key_NumLock, None, ecDVGroupKey);
     Option = koSpaceIsDVGroupKey;
@@ -354,7 +357,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_F4, Shift, ecBraceAndAlign);
     // With an attachment highlighted the arrows (above) nudge it; Alt changes its size.
     AddSizes();
-    Pending(Qt::Key_F8, None, "切换行锁定模式");
+    Add(Qt::Key_F8, None, ecToggleLineLock);
     return T;
 }
 

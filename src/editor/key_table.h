@@ -64,6 +64,7 @@ enum TNuo4EditorCommand : uint8_t {
     ecBarNumber,          // Ctrl+F8
     ecAddMemo,            // page mode F5: a text box on the current page
     ecAddPageTitleBlock,  // page mode F6
+    ecToggleLineLock,     // layout mode F8: the lines' advance widths locked, or unlocked
     // Commands of the window (general keys): the host runs them.
     ecSwitchTab,
     ecSilenceAudition,
@@ -77,7 +78,9 @@ enum TNuo4EditorCommand : uint8_t {
     ecToggleAuxInfo,
     ecJustifyAll,
     ecToggleFloatToolWindow,
-    ecSetupTitle,  // F11: the title-block dialog
+    ecKeyAndTempo,  // the key-and-tempo window
+    ecSpeedEntry,   // the speed-entry window
+    ecSetupTitle,   // F11: the title-block dialog
     // A command whose dialog or request does not exist yet: says so on the status bar.
     ecPending,  // Pending: its caption
 };

@@ -314,10 +314,10 @@ void TFormNuo4Main::CreateMenus() {
     AddAction(Tools, "mnuSetFileAssociate", QStringLiteral("设定文件关联"), QKeySequence(),
               [this] { SetFileAssociate(); });
     AddPending(Tools, "mnuTranspose", QStringLiteral("移调…"));
-    AddPending(Tools, "mnuCalcKeyAndTempo", QStringLiteral("测调测速…"),
-               QKeySequence(Qt::CTRL | Qt::Key_F12));
-    AddPending(Tools, "mnuSpeedEntry", QStringLiteral("SpeedEntry(演奏出谱)"),
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    AddAction(Tools, "mnuCalcKeyAndTempo", QStringLiteral("测调测速…"),
+              QKeySequence(Qt::CTRL | Qt::Key_F12), [this] { RunKeyTempoWindow(); });
+    AddAction(Tools, "mnuSpeedEntry", QStringLiteral("SpeedEntry(演奏出谱)"),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), [this] { RunSpeedEntryWindow(); });
     AddAction(Tools, "mnuRedraw", QStringLiteral("Redraw"), QKeySequence(),
               [this] { Redraw(false); });
 

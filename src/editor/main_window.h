@@ -162,6 +162,11 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     // Dialog replacements for tests: the chosen file name ("" cancels) and the new document.
     std::function<QString(const QString& AProposed)> SaveFileNameSink;
     std::function<bool(TrecNuo4FormInfo_NewFile&)> NewFileSink;
+    // Tools: the key-and-tempo window and speed entry (main_window_speed.cpp). The sink
+    // replaces the modal run of the speed-entry window (tests play into it); true to insert.
+    void RunKeyTempoWindow();
+    void RunSpeedEntryWindow();
+    std::function<bool(class TNuo4SpeedEntryWindow&)> SpeedEntrySink;
 
   protected:
     void closeEvent(QCloseEvent* AEvent) override;

@@ -144,6 +144,10 @@ bool TFormNuo4Main::RunWindowCommand(const TrecNuo4KeyCommand& C) {
         case ecToggleFloatToolWindow:
             FFloatToolWindow->setVisible(!FFloatToolWindow->isVisible());
             return true;
+        case ecKeyAndTempo:
+            return Trigger("mnuCalcKeyAndTempo");
+        case ecSpeedEntry:
+            return Trigger("mnuSpeedEntry");
         case ecSetupTitle:
             RunTitleDialog();  // cancelled or not, the key was the dialog's
             return true;

@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -113,7 +114,11 @@ bool RenderMelodyToWav(const TMidiBuffer& ABuffer, const std::string& ASoundFont
 struct TFluidSynthOutput::TImpl {
     TSynth Synth;
     fluid_audio_driver_t* Driver = nullptr;
+    fluid_sequencer_t* Seq = nullptr;
+    fluid_seq_id_t SynthId = -1;
+    double Latency_ms = 0;
     ~TImpl() {
+        if (Seq) delete_fluid_sequencer(Seq);
         if (Driver) delete_fluid_audio_driver(Driver);
     }
 };
@@ -121,16 +126,69 @@ struct TFluidSynthOutput::TImpl {
 TFluidSynthOutput::TFluidSynthOutput() : F(std::make_unique<TImpl>()) {}
 TFluidSynthOutput::~TFluidSynthOutput() = default;
 
-bool TFluidSynthOutput::Open(const std::string& ASoundFont, std::string& AError) {
+bool TFluidSynthOutput::Open(const std::string& ASoundFont, std::string& AError, int APeriodSize,
+                             int APeriods) {
     F = std::make_unique<TImpl>();
     if (!F->Synth.Create(ASoundFont, 44100, AError)) return false;
+    if (APeriodSize > 0) fluid_settings_setint(F->Synth.Settings, "audio.period-size", APeriodSize);
+    if (APeriods > 0) fluid_settings_setint(F->Synth.Settings, "audio.periods", APeriods);
     F->Driver = new_fluid_audio_driver(F->Synth.Settings, F->Synth.Synth);
     if (!F->Driver) return AError = "no audio device", false;
+    int Size = 0, Count = 0;
+    fluid_settings_getint(F->Synth.Settings, "audio.period-size", &Size);
+    fluid_settings_getint(F->Synth.Settings, "audio.periods", &Count);
+    F->Latency_ms = 1000.0 * Size * Count / 44100;
     return true;
 }
 
 void TFluidSynthOutput::PutShortMsg(uint8_t AStatus, uint8_t AData1, uint8_t AData2) {
     if (F->Synth.Synth) Send(F->Synth.Synth, AStatus, AData1, AData2);
+}
+
+void TFluidSynthOutput::PutShortMsgLater(double ADelay_ms, uint8_t AStatus, uint8_t AData1,
+                                         uint8_t AData2) {
+    if (!F->Driver) return;
+    if (!F->Seq) {
+        // Ticks counted in the synthesiser's samples: queued messages keep time with the audio.
+        F->Seq = new_fluid_sequencer2(0);
+        if (!F->Seq) return;
+        F->SynthId = fluid_sequencer_register_fluidsynth(F->Seq, F->Synth.Synth);
+    }
+    fluid_event_t* E = new_fluid_event();
+    if (!E) return;
+    fluid_event_set_source(E, -1);
+    fluid_event_set_dest(E, F->SynthId);
+    const int Ch = AStatus & 0x0F;
+    switch (AStatus & 0xF0) {
+        case 0x90:
+            if (AData2 > 0)
+                fluid_event_noteon(E, Ch, AData1, AData2);
+            else
+                fluid_event_noteoff(E, Ch, AData1);
+            break;
+        case 0x80:
+            fluid_event_noteoff(E, Ch, AData1);
+            break;
+        case 0xC0:
+            fluid_event_program_change(E, Ch, AData1);
+            break;
+        case 0xB0:
+            fluid_event_control_change(E, Ch, AData1, AData2);
+            break;
+        default:
+            delete_fluid_event(E);
+            return;
+    }
+    fluid_sequencer_send_at(F->Seq, E, unsigned(std::lround(std::max(0.0, ADelay_ms))), 0);
+    delete_fluid_event(E);
+}
+
+void TFluidSynthOutput::CancelLater() {
+    if (F->Seq) fluid_sequencer_remove_events(F->Seq, -1, F->SynthId, -1);
+}
+
+double TFluidSynthOutput::BufferLatency_ms() const {
+    return F->Driver ? F->Latency_ms : 0;
 }
 
 }  // namespace nuo4

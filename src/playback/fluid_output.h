@@ -25,8 +25,16 @@ class TFluidSynthOutput : public TMidiOutput {
     TFluidSynthOutput();
     ~TFluidSynthOutput() override;
     // False with the reason when the SoundFont or the audio device cannot be opened.
-    bool Open(const std::string& ASoundFont, std::string& AError);
+    // APeriodSize frames in APeriods periods make the audio buffer (0: FluidSynth's own).
+    bool Open(const std::string& ASoundFont, std::string& AError, int APeriodSize = 0,
+              int APeriods = 0);
     void PutShortMsg(uint8_t AStatus, uint8_t AData1, uint8_t AData2) override;
+    // A message queued in the synthesiser's sequencer, sent ADelay_ms from now on the audio's
+    // own clock (no user-interface timer involved); CancelLater drops every queued one.
+    void PutShortMsgLater(double ADelay_ms, uint8_t AStatus, uint8_t AData1, uint8_t AData2);
+    void CancelLater();
+    // The audio buffer's length in ms; 0 when not open.
+    double BufferLatency_ms() const;
 
   private:
     struct TImpl;

@@ -185,7 +185,7 @@ TEST(KeyTable, ShiftF4BracesTheLinesOfThePageInLayoutModeOnly) {
 }
 
 TEST(KeyTable, UnbuiltCommandsSayGoAndPopupHotKeysFollowTheMenuOrder) {
-    EXPECT_EQ(TypeKeys(" $ ", "F5").Messages.size(), 1);
+    EXPECT_EQ(TypeKeys(" $ ", "Shift+F8").Messages.size(), 1);
     EXPECT_EQ(TypeKeys(" $ ", "Ctrl+C").Messages.size(), 1);
     struct {
         int32_t Index, Default;

@@ -127,7 +127,7 @@ TEST(EditorKeys, EveryKeyHasOneOwner) {
     }
     EXPECT_NE(F.W->Action("mnuUndo")->shortcut(), F.W->Action("mnuRedo")->shortcut());
     // Items whose feature is not there yet are present, disabled and say so.
-    QAction* Pdf = F.W->Action("mnuSpeedEntry");
+    QAction* Pdf = F.W->Action("mnuApplicationOptions");
     ASSERT_NE(Pdf, nullptr);
     EXPECT_FALSE(Pdf->isEnabled());
     EXPECT_FALSE(Pdf->toolTip().isEmpty());

@@ -12,7 +12,7 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-printf '.Voice\r\n5 6 | 1 2 $\r\n.Attachments\r\nText@0,0(0,-2.5) = AttachText1, 稍快\r\n' \
+printf '.Voice\r\n5 6 | 1 2 $\r\n.Attachments\r\nText@1,1(0,-2.5) = AttachText1, 稍快\r\n' \
   > "$WORK/first.nuoabc"
 printf '.Voice\r\n7 7 $\r\n' > "$WORK/second.nuoabc"
 

@@ -33,6 +33,10 @@ const std::vector<TCommand>& AllCommands() {
          "the melody of the whole score as a Standard MIDI File (format 1, 480 ticks per "
          "quarter note, repeats unfolded)",
          RunMidi},
+        {"transcribe", "transcribe EVENTS.json -o OUT.nuoabc",
+         "transcribes a played melody ({\"meter\": \"2/4\", \"tempo\": 90 or \"taps\": [ms, ...], "
+         "\"notes\": [[down ms, up ms, pitch], ...]}) into a score, as speed entry does",
+         RunTranscribe},
         {"musicxml", "musicxml FILE -o OUT.musicxml",
          "the score as MusicXML 4.0 (partwise): parts, notes, lyrics, key, meter, tempo, "
          "slurs, ties, tuplets, repeats and voltas as written",
