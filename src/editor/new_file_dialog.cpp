@@ -124,6 +124,7 @@ bool Nuo4ShowNewFileDialog(QWidget* AParent, TrecNuo4FormInfo_NewFile& AInfo) {
         const bool bKey = Nuo4NewFileSetKeyAndMeters(Work, KeyEdit->text(), KeyError);
         TitleMsg->setText(TitleError);
         KeyMsg->setText(KeyError);
+        TitleText->setText(TitleSummary(Work.Title));
         D.layout()->activate();
         D.resize(D.size().expandedTo(D.sizeHint()));
         return bTitle && bKey;
