@@ -72,6 +72,7 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecToggleFloatToolWindow",
                                         "ecKeyAndTempo",
                                         "ecSpeedEntry",
+                                        "ecSetupTitle",
                                         "ecPending"};
     return AValue <= ecPending ? Names[AValue] : "?";
 }
@@ -156,7 +157,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     for (int M = 0; M < Nuo4EditModeCount; ++M) Add(Qt::Key(Qt::Key_F1 + M), Ctrl, ecSetMode, M);
     Add(Qt::Key_F9, None, ecToggleAuxInfo);
     Add(Qt::Key_F10, None, ecJustifyAll);
-    Pending(Qt::Key_F11, None, "标题块对话框");
+    Add(Qt::Key_F11, None, ecSetupTitle);
     Add(Qt::Key_F12, None, ecToggleFloatToolWindow);
 
     // ---- Standard mode: note keys ------------------------------------------------------------

@@ -80,6 +80,7 @@ enum TNuo4EditorCommand : uint8_t {
     ecToggleFloatToolWindow,
     ecKeyAndTempo,  // the key-and-tempo window
     ecSpeedEntry,   // the speed-entry window
+    ecSetupTitle,   // F11: the title-block dialog
     // A command whose dialog or request does not exist yet: says so on the status bar.
     ecPending,  // Pending: its caption
 };

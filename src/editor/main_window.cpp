@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <tuple>
 
 #include "editor/status_texts.h"
 #include "editor/tidy_command.h"
@@ -157,7 +158,8 @@ void TFormNuo4Main::CreateMenus() {
               [this] { ExportMidiFile(); });
     AddAction(File, "mnuPrint", QStringLiteral("打印…"), QKeySequence(Qt::CTRL | Qt::Key_P),
               [this] { ExportPrint(); });
-    AddPending(File, "mnuDocInfo", QStringLiteral("文档信息…"));
+    AddAction(File, "mnuDocInfo", QStringLiteral("文档信息…"), QKeySequence(),
+              [this] { RunDocInfoDialog(); });
     File->addSeparator();
     AddAction(File, "mnuExit", QStringLiteral("退出"), QKeySequence(), [this] { close(); });
 
@@ -185,21 +187,29 @@ void TFormNuo4Main::CreateMenus() {
 
     QMenu* Setup = Bar->addMenu(QStringLiteral("设置"));
     Setup->setToolTipsVisible(true);
-    AddPending(Setup, "mnuSetupPaper", QStringLiteral("设置页面…"));
-    AddPending(Setup, "mnuSetupTitle", QStringLiteral("设置标题…"), QKeySequence(Qt::Key_F11));
-    AddPending(Setup, "mnuEditTextFonts", QStringLiteral("设置文本字体…"));
-    AddPending(Setup, "mnuEditNoteFonts", QStringLiteral("设置音符字体…"));
+    AddAction(Setup, "mnuSetupPaper", QStringLiteral("设置页面…"), QKeySequence(),
+              [this] { RunOptionsDialog(odkPaper); });
+    AddAction(Setup, "mnuSetupTitle", QStringLiteral("设置标题…"), QKeySequence(Qt::Key_F11),
+              [this] { RunTitleDialog(); });
+    AddAction(Setup, "mnuEditTextFonts", QStringLiteral("设置文本字体…"), QKeySequence(),
+              [this] { RunTextFontsDialog(); });
+    AddAction(Setup, "mnuEditNoteFonts", QStringLiteral("设置音符字体…"), QKeySequence(),
+              [this] { RunOptionsDialog(odkNoteFonts); });
     Setup->addSeparator();
-    const std::pair<const char*, const char*> OptionItems[] = {
-        {"mnuEditNoteHorzSpacing", "设置水平定位…"},
-        {"mnuEditOptionsParam_VertSpacing_Note", "设置垂直定位…"},
-        {"mnuEditOptionsParam_Arc", "设置弧线…"},
-        {"mnuEditOptionsParam_Chord", "设置和弦…"},
-        {"mnuEditOptionsParam_Accomp", "设置伴奏…"},
-        {"mnuEditOptionsParam_DrumPitchChar", "设置锣鼓经…"},
-        {"mnuEditOptionsParam_Lyric", "设置歌词…"},
-        {"mnuEditOptionsParam_FitFactor", "设置撑满算法…"}};
-    for (const auto& [N, C] : OptionItems) AddPending(Setup, N, QString::fromUtf8(C));
+    const std::tuple<const char*, const char*, TNuo4OptionsDialogKind> OptionItems[] = {
+        {"mnuEditNoteHorzSpacing", "设置水平定位…", odkHorzSpacing},
+        {"mnuEditOptionsParam_VertSpacing_Note", "设置垂直定位…", odkVertSpacing},
+        {"mnuEditOptionsParam_Arc", "设置弧线…", odkArc},
+        {"mnuEditOptionsParam_Chord", "设置和弦…", odkChord},
+        {"mnuEditOptionsParam_Accomp", "设置伴奏…", odkAccomp},
+        {"mnuEditOptionsParam_DrumPitchChar", "设置锣鼓经…", odkDrumPitchChar},
+        {"mnuEditOptionsParam_Lyric", "设置歌词…", odkLyric},
+        {"mnuEditOptionsParam_FitFactor", "设置撑满算法…", odkFitFactor}};
+    for (const auto& [N, C, K] : OptionItems) {
+        const TNuo4OptionsDialogKind Kind = K;
+        AddAction(Setup, N, QString::fromUtf8(C), QKeySequence(),
+                  [this, Kind] { RunOptionsDialog(Kind); });
+    }
 
     QMenu* View = Bar->addMenu(QStringLiteral("查看"));
     View->setToolTipsVisible(true);
@@ -294,7 +304,8 @@ void TFormNuo4Main::CreateMenus() {
     AddAction(Tools, "mnuShowFloatToolWindow", QStringLiteral("浮动工具窗口"),
               QKeySequence(Qt::Key_F12),
               [this] { FFloatToolWindow->setVisible(!FFloatToolWindow->isVisible()); });
-    AddPending(Tools, "mnuApplicationOptions", QStringLiteral("选项…"));
+    AddAction(Tools, "mnuApplicationOptions", QStringLiteral("选项…"), QKeySequence(),
+              [this] { RunApplicationOptionsDialog(); });
     QAction* Top =
         AddAction(Tools, "mnuAlwaysTop", QStringLiteral("窗口总在最前"), QKeySequence(), [this] {
             const bool bOn = Action("mnuAlwaysTop")->isChecked();

@@ -14,6 +14,7 @@
 #include "editor/abc_syn_rich_edit.h"
 #include "editor/app_options.h"
 #include "editor/autosave.h"
+#include "editor/dialog_edits.h"
 #include "editor/edit_commands.h"
 #include "editor/edit_mode.h"
 #include "editor/help_window.h"
@@ -241,6 +242,20 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     std::array<QLabel*, 8> FStatusPanels{};
     bool bAuxInfoDefaultShown = true;
     bool bHintWindowShowedAfterHanZiInputting = false;  // keys: the CJK-character hint is shown
+
+    // ---- Document dialogs (main_window_dialogs.cpp) -----------------------------------------
+  public:
+    // Each shows its dialog and applies the result as one edit (one undo step); false when
+    // cancelled or when the result changes nothing.
+    bool RunOptionsDialog(TNuo4OptionsDialogKind AKind);
+    bool RunTextFontsDialog();
+    bool RunTitleDialog();
+    // The options are stored in the options file and the view drawn again.
+    bool RunApplicationOptionsDialog();
+    void RunDocInfoDialog();
+
+  private:
+    bool ApplyDialogEdit(const TrecNuo4ABCTextReplaceItem& AItem);
 
     // ---- Recovery files, autosave and crash report (main_window_safety.cpp) ----------------
   public:

@@ -148,6 +148,9 @@ bool TFormNuo4Main::RunWindowCommand(const TrecNuo4KeyCommand& C) {
             return Trigger("mnuCalcKeyAndTempo");
         case ecSpeedEntry:
             return Trigger("mnuSpeedEntry");
+        case ecSetupTitle:
+            RunTitleDialog();  // cancelled or not, the key was the dialog's
+            return true;
         case ecJustifyAll: {
             const TNuo4SimpleBuffer* B = GetSimpleBuffer();
             if (!B || B->ParagraphInfoArray.empty()) return false;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/dialogs.h"
+
 namespace nuo4 {
 
 namespace {
@@ -38,62 +40,21 @@ QString TitleSummary(const TrecNuo4SectionTitleBuffer& T) {
     return S.isEmpty() ? QStringLiteral("(无标题)") : S.trimmed();
 }
 
-bool EditPaper(QWidget* AParent, TrecNuo4DocOptionsParam_Paper& APaper) {
-    QDialog D(AParent);
-    D.setWindowTitle(QStringLiteral("页面设置"));
-    QFormLayout* F = new QFormLayout(&D);
-    float* Fields[] = {&APaper.Width,       &APaper.Height,    &APaper.MarginLeft,
-                       &APaper.MarginRight, &APaper.MarginTop, &APaper.MarginBottom};
-    const char* Captions[] = {"宽度(毫米)", "高度(毫米)", "左边距", "右边距", "上边距", "下边距"};
-    QDoubleSpinBox* Boxes[6];
-    for (int I = 0; I < 6; ++I) {
-        Boxes[I] = new QDoubleSpinBox(&D);
-        Boxes[I]->setRange(0, 2000);
-        Boxes[I]->setDecimals(1);
-        Boxes[I]->setValue(*Fields[I]);
-        F->addRow(QString::fromUtf8(Captions[I]), Boxes[I]);
-    }
-    auto* B = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &D);
-    F->addRow(B);
-    QObject::connect(B, &QDialogButtonBox::accepted, &D, &QDialog::accept);
-    QObject::connect(B, &QDialogButtonBox::rejected, &D, &QDialog::reject);
-    if (D.exec() != QDialog::Accepted) return false;
-    TrecNuo4DocOptionsParam_Paper P = APaper;
-    float* NewFields[] = {&P.Width,       &P.Height,    &P.MarginLeft,
-                          &P.MarginRight, &P.MarginTop, &P.MarginBottom};
-    for (int I = 0; I < 6; ++I) *NewFields[I] = float(Boxes[I]->value());
-    if (!P.Check()) return false;  // a paper without a layout area is not taken
-    APaper = P;
-    return true;
-}
-
-bool EditTitle(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
-    QDialog D(AParent);
-    D.setWindowTitle(QStringLiteral("标题设置"));
-    QFormLayout* F = new QFormLayout(&D);
-    QLineEdit* Edits[Nuo4TitleTextItemCount];
-    for (int I = 0; I < Nuo4TitleTextItemCount; ++I) {
-        Edits[I] = new QLineEdit(
-            QString::fromStdU16String(ATitle.GetText(TNuo4SectionTitleItemType(I))), &D);
-        F->addRow(QString::fromUtf8(TitleCaptions[I]), Edits[I]);
-    }
-    auto* B = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &D);
-    F->addRow(B);
-    QObject::connect(B, &QDialogButtonBox::accepted, &D, &QDialog::accept);
-    QObject::connect(B, &QDialogButtonBox::rejected, &D, &QDialog::reject);
-    if (D.exec() != QDialog::Accepted) return false;
-    for (int I = 0; I < Nuo4TitleTextItemCount; ++I)
-        ATitle.SetText(TNuo4SectionTitleItemType(I), Edits[I]->text().toStdU16String());
-    return true;
-}
-
 }  // namespace
 
 void TrecNuo4FormInfo_NewFile::SetToDefault() {
     Paper.Paper.SetToDefault();
     Title.SetToDefault();
     Title.SetText(tbitTitle, u"标题");
-    Title.SetText(tbitKeyAndMeters, u"1=C 4/4");
+    Title.SetText(tbitKeyAndMeters, u"{1=C}{4/4}");
+}
+
+bool Nuo4NewFileSetKeyAndMeters(TrecNuo4FormInfo_NewFile& AInfo, const QString& AInput,
+                                QString& AError) {
+    QString Text;
+    if (!Nuo4KeyAndMetersFieldText(AInput, Text, AError)) return false;
+    AInfo.Title.SetText(tbitKeyAndMeters, Text.toStdU16String());
+    return true;
 }
 
 TNuo4ABCTextReplaceItems Nuo4NewFileReplaceItems(const TNuo4ABCBuffer& ABuffer,
@@ -112,30 +73,87 @@ TNuo4ABCTextReplaceItems Nuo4NewFileReplaceItems(const TNuo4ABCBuffer& ABuffer,
 }
 
 bool Nuo4ShowNewFileDialog(QWidget* AParent, TrecNuo4FormInfo_NewFile& AInfo) {
+    TrecNuo4FormInfo_NewFile Work = AInfo;
     QDialog D(AParent);
+    Nuo4SetupDialog(D);
+    D.setObjectName(QStringLiteral("NewFileDialog"));
     D.setWindowTitle(QStringLiteral("新建文档"));
     QGridLayout* G = new QGridLayout(&D);
-    QLabel* PaperText = new QLabel(PaperSummary(AInfo.Paper.Paper), &D);
-    QLabel* TitleText = new QLabel(TitleSummary(AInfo.Title), &D);
+    QLabel* PaperText = new QLabel(PaperSummary(Work.Paper.Paper), &D);
     QPushButton* PaperBtn = new QPushButton(QStringLiteral("页面设置…"), &D);
+    PaperBtn->setAutoDefault(false);
+    G->addWidget(PaperText, 0, 0, 1, 2);
+    G->addWidget(PaperBtn, 0, 2);
+    QLineEdit* TitleEdit =
+        new QLineEdit(QString::fromStdU16String(Work.Title.GetText(tbitTitle)), &D);
+    TitleEdit->setObjectName(QStringLiteral("Title"));
+    QLabel* TitleMsg = new QLabel(&D);
+    TitleMsg->setObjectName(QStringLiteral("Title_Message"));
+    G->addWidget(new QLabel(QStringLiteral("标题"), &D), 1, 0);
+    G->addWidget(TitleEdit, 1, 1);
+    G->addWidget(TitleMsg, 1, 2);
+    QLineEdit* KeyEdit =
+        new QLineEdit(QString::fromStdU16String(Work.Title.GetText(tbitKeyAndMeters)), &D);
+    KeyEdit->setObjectName(QStringLiteral("KeyAndMeters"));
+    KeyEdit->setPlaceholderText(QStringLiteral("例如 1=D 3/4"));
+    KeyEdit->setToolTip(QStringLiteral("调号和拍号，例如“1=D 3/4”、“1=bE, 6/8”、“D 3/4”"));
+    QLabel* KeyMsg = new QLabel(&D);
+    KeyMsg->setObjectName(QStringLiteral("KeyAndMeters_Message"));
+    for (QLabel* M : {TitleMsg, KeyMsg}) M->setStyleSheet(QStringLiteral("color: #c00000"));
+    G->addWidget(new QLabel(QStringLiteral("调号拍号"), &D), 2, 0);
+    G->addWidget(KeyEdit, 2, 1);
+    G->addWidget(KeyMsg, 2, 2);
+    QLabel* TitleText = new QLabel(TitleSummary(Work.Title), &D);
     QPushButton* TitleBtn = new QPushButton(QStringLiteral("标题设置…"), &D);
-    G->addWidget(PaperText, 0, 0);
-    G->addWidget(PaperBtn, 0, 1);
-    G->addWidget(TitleText, 1, 0);
-    G->addWidget(TitleBtn, 1, 1);
+    TitleBtn->setAutoDefault(false);
+    G->addWidget(TitleText, 3, 0, 1, 2);
+    G->addWidget(TitleBtn, 3, 2);
     auto* B = new QDialogButtonBox(&D);
-    B->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    B->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    G->addWidget(B, 2, 0, 1, 2);
-    QObject::connect(B, &QDialogButtonBox::accepted, &D, &QDialog::accept);
+    QPushButton* Ok = B->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    Ok->setObjectName(QStringLiteral("btnOK"));
+    Ok->setDefault(true);
+    B->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancel"));
+    G->addWidget(B, 4, 0, 1, 3);
+    // The two fields of this dialog into the record; false (with the messages) when one does
+    // not read.
+    auto ReadFields = [&] {
+        QString TitleError, KeyError, T;
+        const bool bTitle = Nuo4TitleTextFromInput(TitleEdit->text(), T, TitleError);
+        if (bTitle) Work.Title.SetText(tbitTitle, T.toStdU16String());
+        const bool bKey = Nuo4NewFileSetKeyAndMeters(Work, KeyEdit->text(), KeyError);
+        TitleMsg->setText(TitleError);
+        KeyMsg->setText(KeyError);
+        TitleText->setText(TitleSummary(Work.Title));
+        D.layout()->activate();
+        D.resize(D.size().expandedTo(D.sizeHint()));
+        return bTitle && bKey;
+    };
+    auto ShowFields = [&] {
+        TitleEdit->setText(QString::fromStdU16String(Work.Title.GetText(tbitTitle)));
+        KeyEdit->setText(QString::fromStdU16String(Work.Title.GetText(tbitKeyAndMeters)));
+        TitleText->setText(TitleSummary(Work.Title));
+    };
+    QObject::connect(B, &QDialogButtonBox::accepted, &D, [&] {
+        if (ReadFields()) D.accept();
+    });
     QObject::connect(B, &QDialogButtonBox::rejected, &D, &QDialog::reject);
     QObject::connect(PaperBtn, &QPushButton::clicked, &D, [&] {
-        if (EditPaper(&D, AInfo.Paper.Paper)) PaperText->setText(PaperSummary(AInfo.Paper.Paper));
+        TrecNuo4DocOptions O;
+        O.SetToDefault();
+        O.Param_Paper = Work.Paper.Paper;
+        if (Nuo4ShowOptionsDialog(&D, odkPaper, O)) {
+            Work.Paper.Paper = O.Param_Paper;
+            PaperText->setText(PaperSummary(Work.Paper.Paper));
+        }
     });
     QObject::connect(TitleBtn, &QPushButton::clicked, &D, [&] {
-        if (EditTitle(&D, AInfo.Title)) TitleText->setText(TitleSummary(AInfo.Title));
+        if (!ReadFields()) return;
+        if (Nuo4ShowTitleDialog(&D, Work.Title)) ShowFields();
     });
-    return D.exec() == QDialog::Accepted;
+    if (D.exec() != QDialog::Accepted) return false;
+    AInfo = Work;
+    return true;
 }
 
 }  // namespace nuo4

@@ -6,6 +6,8 @@
 #include "format/doc_options.h"
 #include "format/section_title.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace nuo4 {
@@ -24,6 +26,12 @@ struct TrecNuo4FormInfo_NewFile {
 // written into ABuffer's text (either may be missing when it changes nothing).
 TNuo4ABCTextReplaceItems Nuo4NewFileReplaceItems(const TNuo4ABCBuffer& ABuffer,
                                                  const TrecNuo4FormInfo_NewFile& AInfo);
+
+// The key and meters as the user typed them ("1=D 3/4", "1=bE, 6/8", "D 3/4") into the
+// title, written as separate brace groups ("{1=D}{3/4}"); false with the message when the input
+// does not read (the record unchanged).
+bool Nuo4NewFileSetKeyAndMeters(TrecNuo4FormInfo_NewFile& AInfo, const QString& AInput,
+                                QString& AError);
 
 // Modal; false on "取消".
 bool Nuo4ShowNewFileDialog(QWidget* AParent, TrecNuo4FormInfo_NewFile& AInfo);
