@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "format/pitches.h"
 #include "format/symbol_text.h"
@@ -192,11 +191,32 @@ TTact MeterAt(const TNuo4SimpleBuffer& B, int32_t AIndex) {
     return B.GetInitMeter().ToTact();
 }
 
-// The line index holding a basic index, -1 when none.
-int32_t LineOf(const TNuo4SimpleBuffer& B, int32_t AIndex) {
-    for (int32_t L = 0; L < int32_t(B.LineInfoArray.size()); ++L)
-        if (B.LineInfoArray[size_t(L)].BasicIndexRange.Contains(AIndex)) return L;
+// The system line holding a basic index, -1 when none.
+int32_t SystemLineOf(const TNuo4SimpleBuffer& B, int32_t AIndex) {
+    for (int32_t S = 0; S < int32_t(B.SystemLineInfoArray.size()); ++S) {
+        const TKoRange Lines = B.SystemLineInfoArray[size_t(S)].LineIndexRange;
+        for (int32_t L = Lines.StartIndex; Lines.IsNonEmpty() && L <= Lines.EndIndex(); ++L)
+            if (L < int32_t(B.LineInfoArray.size()) &&
+                B.LineInfoArray[size_t(L)].BasicIndexRange.Contains(AIndex))
+                return S;
+    }
     return -1;
+}
+
+// A range that starts or ends inside a braced system line takes the whole system line: its
+// parts sound together.
+TKoRange WholeSystemLines(const TNuo4SimpleBuffer& B, TKoRange ARange) {
+    int32_t Lo = ARange.StartIndex, Hi = ARange.EndIndex();
+    auto Span = [&](int32_t AIndex, bool bStart) {
+        const int32_t S = SystemLineOf(B, AIndex);
+        if (S < 0 || B.SystemLineInfoArray[size_t(S)].AttachIndex_Brace < 0) return AIndex;
+        const TKoRange Lines = B.SystemLineInfoArray[size_t(S)].LineIndexRange;
+        return bStart ? B.LineInfoArray[size_t(Lines.StartIndex)].BasicIndexRange.StartIndex
+                      : B.LineInfoArray[size_t(Lines.EndIndex())].BasicIndexRange.EndIndex();
+    };
+    Lo = Span(Lo, true);
+    Hi = Span(Hi, false);
+    return TKoRange::FromStartEnd(Lo, Hi);
 }
 
 }  // namespace
@@ -237,54 +257,36 @@ bool Melody_MakeBuffer(const TNuo4SimpleBuffer& B, const TrecNuo4Melody_PlayInfo
 
     TMelodyWalk Walk(B, AMelody);
     double T = StartOffset(B, Range.StartIndex, FirstNote);
-    if (!IsMultiParts(B.SystemLineInfoArray)) {
-        // The repeat information belongs to this build alone.
-        const std::vector<TKoRange> Order =
-            ClipPlayOrder(GetRepeatInfo(B).PlayOrder(Last), Range.StartIndex, Range.EndIndex());
-        for (const TKoRange& P : Order) {
-            T = Walk.Walk(P, 0, T, true);
-            if (AMelody.MidiBuffer().Capped()) break;
+    // The columns in the order they sound, from the first one that holds the range start; a
+    // column wholly after the range end ends the play.
+    const TKoRange Play = WholeSystemLines(B, Range);
+    const TrecNuo4RepeatInfo Info = GetRepeatInfo(B);
+    bool bStarted = false;
+    for (int32_t C : Info.PlayOrder()) {
+        const TrecNuo4PlayColumn& Col = Info.Columns[size_t(C)];
+        bool bHolds = false, bAfter = true;
+        for (const TKoRange& P : Col.PartRanges) {
+            if (!P.IsNonEmpty()) continue;
+            bHolds = bHolds ||
+                     (P.StartIndex <= Play.StartIndex && Play.StartIndex <= P.EndIndex()) ||
+                     P.StartIndex >= Play.StartIndex;
+            bAfter = bAfter && P.StartIndex > Play.EndIndex();
         }
-    } else {
-        // System lines from the one of the range start to the one of its end; consecutive
-        // single-part lines play as one stretch, with their repeats.
-        const int32_t L0 = LineOf(B, Range.StartIndex), L1 = LineOf(B, Range.EndIndex());
-        std::optional<TKoRange> Single;
-        auto PlaySingle = [&] {
-            if (!Single) return;
-            for (const TKoRange& P : ClipPlayOrder(GetRepeatInfo(B).PlayOrder(Last),
-                                                   Single->StartIndex, Single->EndIndex()))
-                T = Walk.Walk(P, 0, T, true);
-            Single.reset();
-        };
-        for (const TrecNuo4SystemLineInfoItem& S : B.SystemLineInfoArray) {
-            const TKoRange Lines = S.LineIndexRange;
-            if (!Lines.IsNonEmpty() || Lines.EndIndex() < L0 || (L1 >= 0 && Lines.StartIndex > L1))
-                continue;
-            if (S.AttachIndex_Brace < 0) {
-                for (int32_t L = Lines.StartIndex; L <= Lines.EndIndex(); ++L) {
-                    TKoRange R = B.LineInfoArray[size_t(L)].BasicIndexRange;
-                    const int32_t Lo = std::max(R.StartIndex, Range.StartIndex);
-                    const int32_t Hi = std::min(R.EndIndex(), Range.EndIndex());
-                    if (Hi < Lo) continue;
-                    Single = Single ? TKoRange::FromStartEnd(Single->StartIndex, Hi)
-                                    : TKoRange::FromStartEnd(Lo, Hi);
-                }
-                continue;
-            }
-            PlaySingle();
-            // Every part of the line starts together; the line ends with its longest part.
-            double End = T;
-            for (int32_t L = Lines.StartIndex; L <= Lines.EndIndex(); ++L) {
-                const int32_t Part = L - Lines.StartIndex;
-                if (TNuo4Melody::GetMidiChannelFromPartIndex(Part) < 0) continue;
-                End = std::max(
-                    End, Walk.Walk(B.LineInfoArray[size_t(L)].BasicIndexRange, Part, T, Part == 0));
-            }
-            T = End;
-            if (AMelody.MidiBuffer().Capped()) break;
+        if (!bStarted && !bHolds) continue;
+        if (bStarted && bAfter) break;
+        bStarted = true;
+        // Every part of the column starts together; the column ends with its longest part.
+        double End = T;
+        for (int32_t Part = 0; Part < int32_t(Col.PartRanges.size()); ++Part) {
+            const TKoRange P = Col.PartRanges[size_t(Part)];
+            if (!P.IsNonEmpty() || TNuo4Melody::GetMidiChannelFromPartIndex(Part) < 0) continue;
+            const int32_t Lo = std::max(P.StartIndex, Play.StartIndex);
+            const int32_t Hi = std::min(P.EndIndex(), Play.EndIndex());
+            if (Hi < Lo) continue;
+            End = std::max(End, Walk.Walk(TKoRange::FromStartEnd(Lo, Hi), Part, T, Part == 0));
         }
-        PlaySingle();
+        T = End;
+        if (AMelody.MidiBuffer().Capped()) break;
     }
     Walk.FlushAll();
     AMelody.UpdateBuffer(ASpeedRatio);

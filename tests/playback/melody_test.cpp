@@ -88,9 +88,9 @@ TEST_F(Melody, SoundsTheNotesInPlayOrder) {
           {0, 64, 13, 14},
           {0, 64, 14, 15},
           {0, 64, 15, 16}}},
-        {"no volta: repeat bar lines play once",
+        {"no volta: the repeat is played",
          "|: 1--- | 2--- :| 3--- |",
-         {{0, 60, 0, 4}, {0, 62, 4, 8}, {0, 64, 8, 12}}},
+         {{0, 60, 0, 4}, {0, 62, 4, 8}, {0, 60, 8, 12}, {0, 62, 12, 16}, {0, 64, 16, 20}}},
         {"two voltas",
          "|: 1--- |[1. 2--- :|[2. 3--- | 4--- |",
          {{0, 60, 0, 4}, {0, 62, 4, 8}, {0, 60, 8, 12}, {0, 64, 12, 16}, {0, 65, 16, 20}}},
@@ -171,6 +171,84 @@ TEST_F(Melody, SoundsTheNotesInPlayOrder) {
         ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
         EXPECT_EQ(Notes(M.MidiBuffer()), C.Expected);
     }
+}
+
+// Whole notes of C major in the order they sound: "1213" is 1, 2, 1, 3 at beats 0, 4, 8, 12.
+std::vector<TNote> WholeNotes(const char* ADigits, int AChannel = 0) {
+    static constexpr int Key[8] = {0, 60, 62, 64, 65, 67, 69, 71};
+    std::vector<TNote> R;
+    for (int I = 0; ADigits[I]; ++I)
+        R.push_back({AChannel, Key[ADigits[I] - '0'], 4.0 * I, 4.0 * I + 4});
+    return R;
+}
+
+TEST_F(Melody, RepeatsAndJumpsPlayAsWritten) {
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        const char* Attachments;  // lines of the attachments section
+        const char* Expected;
+    };
+    const std::vector<TCase> Cases = {
+        {"a repeat without volta", "|: 1--- | 2--- :| 3--- |]", "", "12123"},
+        {"an end-repeat without start goes back to the beginning", "1--- | 2--- :| 3--- |]", "",
+         "12123"},
+        {"after a repeat, the next one goes back to the music after it",
+         "|: 1--- :| 2--- | 3--- :| 4--- |]", "", "1123234"},
+        {"a double repeat bar line", "|: 1--- :|: 2--- :| 3--- |]", "", "11223"},
+        {"two voltas", "|: 1--- |[1. 2--- :|[2. 3--- | 4--- |]", "", "12134"},
+        {"a first ending without its end-repeat still leads back", "|: 1--- |[1. 2--- |[2. 3--- |]",
+         "", "1213"},
+        {"an ending for two passes", "|: 1--- |[1.2. 2--- :|[3. 3--- |]", "", "121213"},
+        {"an ending for a range of passes", "|: 1--- |[1-3. 2--- :|[4. 3--- |]", "", "12121213"},
+        {"a repeat nested in a repeat", "|: 1--- |: 2--- :| 3--- :| 4--- |]", "", "122312234"},
+        {"D.C.", "1--- | 2--- | 3--- \"D.C.\" |]", "", "123123"},
+        {"D.C. al Fine", "1--- | 2--- \"Fine\" | 3--- \"D.C.\\sal\\sFine\" |]", "", "12312"},
+        {"D.C. and Fine in Chinese", "1--- | 2--- \"结束\" | 3--- \"从头反复\" |]", "", "12312"},
+        {"D.S. to the segno", "1--- | \"𝄋\" 2--- | 3--- \"D.S.\" |]", "", "12323"},
+        {"D.S. in Chinese", "1--- | \"𝄋\" 2--- | 3--- \"从𝄋反复\" |]", "", "12323"},
+        {"D.S. al Coda", "1--- | \"𝄋\" 2--- | 3--- \"到𝄌\" | 4--- \"D.S.\" | \"𝄌\" 5--- |]", "",
+         "1234235"},
+        {"repeats are not taken again after D.S.", "\"𝄋\" 1--- |: 2--- :| 3--- \"D.S.\" |]", "",
+         "1223123"},
+        {"unless written con rep.", "\"𝄋\" 1--- |: 2--- :| 3--- \"D.S.\\scon\\srep.\" |]", "",
+         "12231223"},
+        {"after D.C. the last ending is played", "|: 1--- |[1. 2--- :|[2. 3--- | 4--- \"D.C.\" |]",
+         "", "12134134"},
+        {"D.C. and Fine as marks", "1--- | 2--- | 3--- |]",
+         "Often@@4(0.00,-2.00) = Repeat-Fine, {}, []\rOften@@6(0.00,-2.00) = Repeat-DC, {}, []\r",
+         "12312"},
+        {"segno and two coda signs as marks", "1--- | 2--- | 3--- | 4--- |]",
+         "Often@@3(0.00,-2.00) = Repeat-Segno, {}, []\rOften@@4(0.00,-2.00) = Repeat-Coda, {}, []\r"
+         "Often@@6(0.00,-2.00) = Repeat-DS, {}, []\rOften@@7(0.00,-2.00) = Repeat-Coda, {}, []\r",
+         "12324"},
+        {"a jump written as a special text", "1--- | 2--- | 3--- |]",
+         "Text@@6(0.00,-2.50) = AttachText1, D.C.\r", "123123"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B =
+            Build(U16((std::string(".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r") + C.Voice +
+                       "\r.Attachments\r" + C.Attachments)
+                          .c_str()));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        EXPECT_EQ(Notes(M.MidiBuffer()), WholeNotes(C.Expected));
+    }
+}
+
+TEST_F(Melody, BracedPartsUnfoldTogether) {
+    // Both parts repeat with their voltas, each on its own channel, at the same times.
+    TNuo4SimpleBuffer& B = Build(
+        u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r|: 1--- |[1. 2--- :|[2. 3--- |] $\r"
+        u"|: 5--- |[1. 6--- :|[2. 7--- |] $\r.Attachments\r"
+        u"Brace@@1(-1.50,-0.50) = HuaKuoHao, Left, 22.0, []\r");
+    TNuo4Melody M;
+    ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+    std::vector<TNote> Part0, Part1;
+    for (const TNote& N : Notes(M.MidiBuffer())) (N.Channel == 0 ? Part0 : Part1).push_back(N);
+    EXPECT_EQ(Part0, WholeNotes("1213"));
+    EXPECT_EQ(Part1, WholeNotes("5657", 1));
 }
 
 TEST_F(Melody, PlayRangesStartAtTheCaretOrCoverTheSelection) {
