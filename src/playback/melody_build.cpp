@@ -31,7 +31,8 @@ struct THeld {
 
 class TMelodyWalk {
   public:
-    TMelodyWalk(const TNuo4SimpleBuffer& ABuffer, TNuo4Melody& AMelody) : B(ABuffer), M(AMelody) {
+    TMelodyWalk(const TNuo4SimpleBuffer& ABuffer, TNuo4Melody& AMelody, int32_t AInitKey)
+        : B(ABuffer), M(AMelody), SoundingKey(Fold12(AInitKey)) {
         for (const TrecNuo4ArcInfoItem& A : B.ArcInfoArray)
             if (!A.WithTuplet() && A.BasicIndexRange.Length > 1)
                 Arcs.push_back({A.BasicIndexRange.StartIndex, A.BasicIndexRange.EndIndex()});
@@ -58,9 +59,18 @@ class TMelodyWalk {
                         if (E.aType == stetTempo && E.GetTempo_BPM() > 0)
                             M.AddTempo(T, E.GetTempo_BPM());
                     break;
-                case sbstNote:
-                    T = Note(I, *static_cast<const TNuo4SymbolNote*>(S), H, Channel, T);
+                case sbstNote: {
+                    const auto& N = *static_cast<const TNuo4SymbolNote*>(S);
+                    // A key drawn in the score sounds from its first note, with its signature.
+                    if (bLeadPart && !N.IsRest() && !N.IsDrum() &&
+                        !N.BasicInfo().MidiNotes.empty() &&
+                        Fold12(N.BasicInfo().Key) != SoundingKey) {
+                        SoundingKey = Fold12(N.BasicInfo().Key);
+                        M.AddTranspose(T, SoundingKey);
+                    }
+                    T = Note(I, N, H, Channel, T);
                     break;
+                }
                 default:
                     break;
             }
@@ -158,8 +168,11 @@ class TMelodyWalk {
         }
     }
 
+    static int32_t Fold12(int32_t AKey) { return ((AKey % 12) + 12) % 12; }
+
     const TNuo4SimpleBuffer& B;
     TNuo4Melody& M;
+    int32_t SoundingKey;
     std::vector<std::pair<int32_t, int32_t>> Arcs;
     std::vector<THeld> Held;
 };
@@ -255,7 +268,7 @@ bool Melody_MakeBuffer(const TNuo4SimpleBuffer& B, const TrecNuo4Melody_PlayInfo
     Init.Tact = MeterAt(B, FirstNote);
     AMelody.InitBuffer(Init);
 
-    TMelodyWalk Walk(B, AMelody);
+    TMelodyWalk Walk(B, AMelody, Init.Transpose);
     double T = StartOffset(B, Range.StartIndex, FirstNote);
     // The columns in the order they sound, from the first one that holds the range start; a
     // column wholly after the range end ends the play.

@@ -109,6 +109,16 @@ void TMidiBuffer::AddTempo(double AtTime_4th, double ATempo) {
     ++FEventCount;
 }
 
+void TMidiBuffer::AddTranspose(double AtTime_4th, int32_t ASemitones) {
+    if (FEventCount + 1 > Nuo4MidiEventCap) return void(FCapped = true);
+    TMidiMetaEvent E;
+    E.AtTime_4th = std::max(0.0, AtTime_4th);
+    E.Kind = mmkTranspose;
+    E.Transpose = ASemitones;
+    FMeta.push_back(E);
+    ++FEventCount;
+}
+
 void TMidiBuffer::AddProgramChange(double AtTime_4th, int32_t AChannel, int32_t AProgram) {
     if (AChannel < 0 || AChannel > 15 || AProgram < 0 || AProgram > 127) return;
     TMidiEventType E;

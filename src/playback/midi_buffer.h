@@ -68,6 +68,8 @@ class TMidiBuffer {
                  int32_t AVelocity, int32_t ABasicIndex);
     void AddTact(double AtTime_4th, TTact ATact);
     void AddTempo(double AtTime_4th, double ATempo);
+    // A key change (the major key ASemitones above C), written as a key signature.
+    void AddTranspose(double AtTime_4th, int32_t ASemitones);
     void AddProgramChange(double AtTime_4th, int32_t AChannel, int32_t AProgram);
 
     // Sorts (stable, by time and kind), merges identical coinciding events and computes the

@@ -12,6 +12,7 @@
 #include "format/score_file.h"
 #include "layout/simple_buffer.h"
 #include "playback/melody_build.h"
+#include "playback/midi_write.h"
 #include "render/music_font.h"
 
 using namespace nuo4;
@@ -249,6 +250,40 @@ TEST_F(Melody, BracedPartsUnfoldTogether) {
     for (const TNote& N : Notes(M.MidiBuffer())) (N.Channel == 0 ? Part0 : Part1).push_back(N);
     EXPECT_EQ(Part0, WholeNotes("1213"));
     EXPECT_EQ(Part1, WholeNotes("5657", 1));
+}
+
+TEST_F(Melody, AKeyDrawnInTheScoreChangesTheSoundingKey) {
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        const char* Attachments;
+    };
+    // C major, then D major from the second measure: 1 sounds as 62.
+    const std::vector<TCase> Cases = {
+        {"a voice text", "1 1 1 1 | \"{1=D}\" 1 1 1 1 |]", ""},
+        {"a voice text with 转", "1 1 1 1 | \"转{1=D}\" 1 1 1 1 |]", ""},
+        {"a special text without 转", "1 1 1 1 | 1 1 1 1 |]",
+         "Text@@6(0.00,-2.50) = AttachText1, {1=D}\r"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B =
+            Build(U16((std::string(".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r") + C.Voice +
+                       "\r.Attachments\r" + C.Attachments)
+                          .c_str()));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        std::vector<int> Keys;
+        for (const TNote& N : Notes(M.MidiBuffer())) Keys.push_back(N.Key);
+        EXPECT_EQ(Keys, (std::vector<int>{60, 60, 60, 60, 62, 62, 62, 62}));
+        // The key signature of D major (two sharps) at beat 4, in the buffer and the file.
+        std::vector<std::pair<double, int>> Signatures;
+        for (const TMidiMetaEvent& E : M.MidiBuffer().MetaEvents())
+            if (E.Kind == mmkTranspose) Signatures.push_back({E.AtTime_4th, E.Transpose});
+        EXPECT_EQ(Signatures, (std::vector<std::pair<double, int>>{{0, 0}, {4, 2}}));
+        const std::string File = TMidiWrite(M.MidiBuffer()).ToBytes();
+        EXPECT_NE(File.find(std::string("\xFF\x59\x02\x02\x00", 5)), std::string::npos);
+    }
 }
 
 TEST_F(Melody, PlayRangesStartAtTheCaretOrCoverTheSelection) {
