@@ -1,5 +1,7 @@
 #include "playback/melody_build.h"
 
+#include "playback/melody_dynamics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,10 @@ namespace nuo4 {
 
 namespace {
 
-constexpr int32_t Velocity = 100;
+// A fermata holds its note twice as long, but not past this (unless it is longer already).
+constexpr double FermataCap_s = 2.0;
+// A grace note never lasts longer than this, so that slow tempi do not spell it out.
+constexpr double GraceCap_s = 0.1;
 constexpr int32_t DrumChannel = 9;
 constexpr int32_t DrumNote = 65;
 
@@ -26,13 +31,15 @@ struct THeld {
     std::vector<uint8_t> Notes;
     double Start = 0;
     double Duration = 0;
+    int32_t Velocity = Nuo4DefaultVelocity;
     bool bTieable = true;  // a staccato note is cut short and cannot be prolonged
 };
 
 class TMelodyWalk {
   public:
-    TMelodyWalk(const TNuo4SimpleBuffer& ABuffer, TNuo4Melody& AMelody, int32_t AInitKey)
-        : B(ABuffer), M(AMelody), SoundingKey(Fold12(AInitKey)) {
+    TMelodyWalk(const TNuo4SimpleBuffer& ABuffer, TNuo4Melody& AMelody, int32_t AInitKey,
+                double ATempo, const TrecNuo4NoteExpression& AExpression)
+        : B(ABuffer), M(AMelody), SoundingKey(Fold12(AInitKey)), Tempo(ATempo), X(AExpression) {
         for (const TrecNuo4ArcInfoItem& A : B.ArcInfoArray)
             if (!A.WithTuplet() && A.BasicIndexRange.Length > 1)
                 Arcs.push_back({A.BasicIndexRange.StartIndex, A.BasicIndexRange.EndIndex()});
@@ -56,8 +63,10 @@ class TMelodyWalk {
                 case sbstText:
                     for (const TRecNuo4TextElement& E :
                          static_cast<const TNuo4SymbolText*>(S)->Rec().GetElementArray())
-                        if (E.aType == stetTempo && E.GetTempo_BPM() > 0)
+                        if (E.aType == stetTempo && E.GetTempo_BPM() > 0) {
                             M.AddTempo(T, E.GetTempo_BPM());
+                            Tempo = E.GetTempo_BPM();
+                        }
                     break;
                 case sbstNote: {
                     const auto& N = *static_cast<const TNuo4SymbolNote*>(S);
@@ -91,12 +100,18 @@ class TMelodyWalk {
         return std::binary_search(Arcs.begin(), Arcs.end(), std::pair{AFrom, ATo});
     }
     void Flush(THeld& H) {
-        if (H.From >= 0) M.AddNotes(H.Start, H.Duration, H.Channel, H.Notes, Velocity, H.From);
+        if (H.From >= 0) M.AddNotes(H.Start, H.Duration, H.Channel, H.Notes, H.Velocity, H.From);
         H = THeld();
     }
 
     double Note(int32_t I, const TNuo4SymbolNote& N, THeld& H, int32_t APartChannel, double T) {
-        const double D = std::max(0.0, double(N.BasicInfo().DV.DV));
+        double D = std::max(0.0, double(N.BasicInfo().DV.DV));
+        // Quarter notes per second at the tempo in force.
+        const double QuartersPerSecond = (Tempo > 0 ? Tempo : 120.0) / 60.0;
+        if (size_t(I) < X.Fermata.size() && X.Fermata[size_t(I)])
+            D = std::max(D, std::min(2 * D, FermataCap_s * QuartersPerSecond));
+        const int32_t Velocity =
+            size_t(I) < X.Velocity.size() ? X.Velocity[size_t(I)] : Nuo4DefaultVelocity;
         const bool bDrum = N.IsDrum();
         const TNuo4MidiNoteList& Midi = N.BasicInfo().MidiNotes;
         // A tie: the same pitches, an arc from the held symbol, and nothing struck between.
@@ -122,7 +137,10 @@ class TMelodyWalk {
             const double Count = double(Grace.size());
             const double Ratio = Count * 0.25 / D;
             // Grace notes never vanish: too many for the note share half of it.
-            const double G = Ratio <= 0.5 ? 0.25 : Ratio <= 1.0 ? 0.125 : D * 0.5 / Count;
+            const double G = std::min(Ratio <= 0.5   ? 0.25
+                                      : Ratio <= 1.0 ? 0.125
+                                                     : D * 0.5 / Count,
+                                      GraceCap_s * QuartersPerSecond);
             for (TNuo4MidiNote G_Note : Pitches_ToMidiNotes(Grace, N.BasicInfo().Key)) {
                 if (G_Note > 0 && G_Note < 127) M.AddNote(At, G, Channel, G_Note, Velocity, I);
                 At += G;
@@ -135,6 +153,7 @@ class TMelodyWalk {
             bDrum ? std::vector<uint8_t>{DrumNote} : std::vector<uint8_t>(Midi.begin(), Midi.end());
         H.Start = At;
         H.Duration = E;
+        H.Velocity = Velocity;
         H.bTieable = true;
         if (!bDrum) Articulate(N, H, I);
         return T + D;
@@ -159,8 +178,9 @@ class TMelodyWalk {
                 else  // the lower mordent takes the step below
                     Step = (Dg == Digit1 || Dg == Digit4) ? -1 : -2;
                 const int32_t Note = H.Notes.front();
-                M.AddNote(H.Start, U, H.Channel, Note, Velocity, I);
-                M.AddNote(H.Start + U, U, H.Channel, std::clamp(Note + Step, 0, 127), Velocity, I);
+                M.AddNote(H.Start, U, H.Channel, Note, H.Velocity, I);
+                M.AddNote(H.Start + U, U, H.Channel, std::clamp(Note + Step, 0, 127), H.Velocity,
+                          I);
                 H.Start += 2 * U;
                 H.Duration = E - 2 * U;
                 return;
@@ -173,6 +193,8 @@ class TMelodyWalk {
     const TNuo4SimpleBuffer& B;
     TNuo4Melody& M;
     int32_t SoundingKey;
+    double Tempo;  // quarter notes per minute in force
+    const TrecNuo4NoteExpression& X;
     std::vector<std::pair<int32_t, int32_t>> Arcs;
     std::vector<THeld> Held;
 };
@@ -268,12 +290,13 @@ bool Melody_MakeBuffer(const TNuo4SimpleBuffer& B, const TrecNuo4Melody_PlayInfo
     Init.Tact = MeterAt(B, FirstNote);
     AMelody.InitBuffer(Init);
 
-    TMelodyWalk Walk(B, AMelody, Init.Transpose);
+    const TrecNuo4RepeatInfo Info = GetRepeatInfo(B);
+    const TrecNuo4NoteExpression Expression = Nuo4NoteExpression(B, Info);
+    TMelodyWalk Walk(B, AMelody, Init.Transpose, Tempo, Expression);
     double T = StartOffset(B, Range.StartIndex, FirstNote);
     // The columns in the order they sound, from the first one that holds the range start; a
     // column wholly after the range end ends the play.
     const TKoRange Play = WholeSystemLines(B, Range);
-    const TrecNuo4RepeatInfo Info = GetRepeatInfo(B);
     bool bStarted = false;
     for (int32_t C : Info.PlayOrder()) {
         const TrecNuo4PlayColumn& Col = Info.Columns[size_t(C)];

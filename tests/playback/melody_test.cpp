@@ -121,11 +121,11 @@ TEST_F(Melody, SoundsTheNotesInPlayOrder) {
           {0, 60, 5, 6},
           {0, 62, 6, 7},
           {0, 64, 7, 8}}},
-        {"two grace notes on a quarter",
+        {"two grace notes on a quarter last 100 ms each at 120",
          "{12}3 1 1 1 |",
-         {{0, 60, 0, 0.25},
-          {0, 62, 0.25, 0.5},
-          {0, 64, 0.5, 1},
+         {{0, 60, 0, 0.2},
+          {0, 62, 0.2, 0.4},
+          {0, 64, 0.4, 1},
           {0, 60, 1, 2},
           {0, 60, 2, 3},
           {0, 60, 3, 4}}},
@@ -283,6 +283,93 @@ TEST_F(Melody, AKeyDrawnInTheScoreChangesTheSoundingKey) {
         EXPECT_EQ(Signatures, (std::vector<std::pair<double, int>>{{0, 0}, {4, 2}}));
         const std::string File = TMidiWrite(M.MidiBuffer()).ToBytes();
         EXPECT_NE(File.find(std::string("\xFF\x59\x02\x02\x00", 5)), std::string::npos);
+    }
+}
+
+TEST_F(Melody, DynamicsAndAccentsSetTheVelocity) {
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        const char* Attachments;
+        std::vector<int> Velocities;
+    };
+    const std::vector<TCase> Cases = {
+        {"no dynamic", "1 1 1 1 |]", "", {100, 100, 100, 100}},
+        {"marks p and f",
+         "1 1 1 1 |]",
+         "Often@@1(0.00,-2.00) = Force-p, {}, []\rOften@@3(0.00,-2.00) = Force-f, {}, []\r",
+         {49, 49, 96, 96}},
+        {"a voice text mf", "\"mf\" 1 1 1 1 |]", "", {80, 80, 80, 80}},
+        {"sf strikes one note",
+         "1 1 1 1 |]",
+         "Text@@2(0.00,-2.50) = AttachText1, sf\r",
+         {100, 115, 100, 100}},
+        {"fp strikes loud and goes on soft",
+         "1 1 1 1 |]",
+         "Text@@1(0.00,-2.50) = AttachText1, fp\r",
+         {96, 49, 49, 49}},
+        {"accents raise the level",
+         "{ZhongYin}1 1 1 {ZhongYin}1 |]",
+         "Often@@1(0.00,-2.00) = Force-p, {}, []\r",
+         {69, 49, 49, 69}},
+        {"a crescendo ramps to the next dynamic",
+         "1 1 1 1 | 1 |]",
+         "Often@@1(0.00,-2.00) = Force-p, {}, []\rDynamic@@1(0.50,-2.50) = 500, False\r"
+         "Often@@6(0.00,-2.00) = Force-f, {}, []\r",
+         {49, 61, 73, 84, 96}},
+        {"a diminuendo without a dynamic after it falls one step",
+         "1 1 1 1 |]",
+         "Dynamic@@1(0.50,-2.50) = 500, True\r",
+         {100, 94, 88, 82}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B =
+            Build(U16((std::string(".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r") + C.Voice +
+                       "\r.Attachments\r" + C.Attachments)
+                          .c_str()));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        std::vector<int> V;
+        for (const TMidiEventType& E : M.MidiBuffer().AllEventsInTimeOrder())
+            if (E.Kind == mekNoteOn) V.push_back(E.Data2);
+        EXPECT_EQ(V, C.Velocities);
+    }
+}
+
+TEST_F(Melody, FermatasHoldAndGraceNotesStayShort) {
+    struct TCase {
+        const char* Name;
+        const char* Title;
+        const char* Voice;
+        std::vector<TNote> Expected;
+    };
+    const std::vector<TCase> Cases = {
+        {"a fermata doubles a quarter",
+         "{1=C}{4/4}",
+         "{YanYin}1 2 2 2 |",
+         {{0, 60, 0, 2}, {0, 62, 2, 3}, {0, 62, 3, 4}, {0, 62, 4, 5}}},
+        {"but holds no longer than 2 s",
+         "{1=C}{4/4}",
+         "{YanYin}1- 2 2 |",
+         {{0, 60, 0, 4}, {0, 62, 4, 5}, {0, 62, 5, 6}}},
+        {"nor shortens a long note",
+         "{1=C}{4/4}",
+         "{YanYin}1--- | 2--- |",
+         {{0, 60, 0, 4}, {0, 62, 4, 8}}},
+        {"a grace note at 60 lasts 100 ms",
+         "{1=C}{4/4}",
+         "1--- | \"{J=60}\" {1}2--- |",
+         {{0, 60, 0, 4}, {0, 60, 4, 4.1}, {0, 62, 4.1, 8}}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B = Build(
+            U16((std::string(".Title\rKeyAndMeters = ") + C.Title + "\r.Voice\r" + C.Voice + "\r")
+                    .c_str()));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        EXPECT_EQ(Notes(M.MidiBuffer()), C.Expected);
     }
 }
 
