@@ -325,6 +325,7 @@ bool Melody_MakeBuffer(const TNuo4SimpleBuffer& B, const TrecNuo4Melody_PlayInfo
         if (AMelody.MidiBuffer().Capped()) break;
     }
     Walk.FlushAll();
+    AMelody.MidiBuffer().SetEndTime_4th(T);
     AMelody.UpdateBuffer(ASpeedRatio);
     if (AMelody.MidiBuffer().FullEmpty()) {
         AMelody.MidiBuffer().Clear();

@@ -35,7 +35,7 @@ void TMidiBuffer::Clear() {
     FMeta.clear();
     FEventCount = 0;
     FCapped = false;
-    FTotalTime = FTotalTime_4th = 0;
+    FTotalTime = FTotalTime_4th = FEndTime_4th = 0;
     FTempoMap.clear();
     FInit = TMidiBufferInitStatus();
 }
@@ -204,6 +204,10 @@ void TMidiBuffer::Update(double ASpeedRatio) {
     }
     FEventCount = FMeta.size();
     for (const auto& List : FChannels) FEventCount += List.size();
+}
+
+double TMidiBuffer::EndTime() const {
+    return std::max(FTotalTime, ConvertAtTime_4th_To_ms(FEndTime_4th));
 }
 
 std::vector<TMidiEventType> TMidiBuffer::AllEventsInTimeOrder() const {
