@@ -34,6 +34,9 @@ struct THairpin {
     bool bDim;
     double EndX;
 };
+bool ByOwner(const THairpin& A, int32_t AOwner) {
+    return A.Owner < AOwner;
+}
 
 class TExpressionScan {
   public:
@@ -48,6 +51,8 @@ class TExpressionScan {
 
     TrecNuo4NoteExpression Run() {
         Marks();
+        std::stable_sort(Hairpins.begin(), Hairpins.end(),
+                         [](const THairpin& A, const THairpin& C) { return A.Owner < C.Owner; });
         for (const std::vector<int32_t>& Seq : PartSequences()) Velocities(Seq);
         return std::move(R);
     }
@@ -139,8 +144,9 @@ class TExpressionScan {
                 bRamp = false;
             }
             if (Base[I] < 0) Base[I] = L;
-            for (const THairpin& H : Hairpins)
-                if (size_t(H.Owner) == I) Ramp(Seq, Q, H, L, Base, RampEnd, RampTarget, bRamp);
+            for (auto It = std::lower_bound(Hairpins.begin(), Hairpins.end(), int32_t(I), ByOwner);
+                 It != Hairpins.end() && It->Owner == int32_t(I); ++It)
+                Ramp(Seq, Q, *It, L, Base, RampEnd, RampTarget, bRamp);
         }
         for (int32_t I : Seq) {
             if (!B.Basic_IsNote(I)) continue;

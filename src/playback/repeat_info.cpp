@@ -264,6 +264,12 @@ class TRepeatScan {
         for (auto* V : {&R.ToCodas, &R.Codas, &R.Fines}) std::sort(V->begin(), V->end());
         std::sort(R.Jumps.begin(), R.Jumps.end(),
                   [](const TrecNuo4Jump& A, const TrecNuo4Jump& C) { return A.Column < C.Column; });
+        // The same jump written in several parts is one jump.
+        R.Jumps.erase(std::unique(R.Jumps.begin(), R.Jumps.end(),
+                                  [](const TrecNuo4Jump& A, const TrecNuo4Jump& C) {
+                                      return A.Column == C.Column;
+                                  }),
+                      R.Jumps.end());
     }
 
     void OftenMark(TNuo4AttachmentsGroupItemType_Often AType, int32_t AOwner) {

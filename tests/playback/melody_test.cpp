@@ -250,6 +250,18 @@ TEST_F(Melody, BracedPartsUnfoldTogether) {
     for (const TNote& N : Notes(M.MidiBuffer())) (N.Channel == 0 ? Part0 : Part1).push_back(N);
     EXPECT_EQ(Part0, WholeNotes("1213"));
     EXPECT_EQ(Part1, WholeNotes("5657", 1));
+
+    // A D.C. written in both parts is taken once.
+    TNuo4SimpleBuffer& DC = Build(
+        u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r1--- | 2--- \"D.C.\" |] $\r"
+        u"5--- | 6--- \"D.C.\" |] $\r.Attachments\r"
+        u"Brace@@1(-1.50,-0.50) = HuaKuoHao, Left, 22.0, []\r");
+    ASSERT_TRUE(Melody_MakeBuffer(DC, TrecNuo4Melody_PlayInfo(), M));
+    Part0.clear();
+    Part1.clear();
+    for (const TNote& N : Notes(M.MidiBuffer())) (N.Channel == 0 ? Part0 : Part1).push_back(N);
+    EXPECT_EQ(Part0, WholeNotes("1212"));
+    EXPECT_EQ(Part1, WholeNotes("5656", 1));
 }
 
 TEST_F(Melody, AKeyDrawnInTheScoreChangesTheSoundingKey) {
