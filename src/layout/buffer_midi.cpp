@@ -1,18 +1,19 @@
-// MIDI notes of every note: the key in force (initial key, then key changes written as
-// special texts) and accidentals remembered within a measure.
+// MIDI notes of every note: the key in force (initial key, then key changes written as voice
+// texts or special texts) and accidentals remembered within a measure.
+
+#include <algorithm>
 
 #include "format/attach_symbols.h"
 #include "layout/layout_rules.h"
 #include "layout/simple_buffer.h"
 #include "render/note_symbol.h"
+#include "render/symbol_basic.h"
 
 namespace nuo4 {
 
 bool Nuo4AttachTextKeyChange(TText AText_ABC, int32_t& AKey) {
-    static constexpr char16_t Zhuan = u'\u8F6C';  // "转" opens a written key change
-    size_t P = AText_ABC.find_first_not_of(u' ');
-    if (P == TText::npos || AText_ABC[P] != Zhuan) return false;
-    for (size_t Open = AText_ABC.find(u'{', P); Open != TText::npos;
+    // "转{1=D}" and a plain "{1=D}" drawn in the score both change the sounding key.
+    for (size_t Open = AText_ABC.find(u'{'); Open != TText::npos;
          Open = AText_ABC.find(u'{', Open + 1)) {
         const size_t Close = AText_ABC.find(u'}', Open);
         if (Close == TText::npos) return false;
@@ -45,16 +46,63 @@ bool TNuo4SimpleBuffer::Basic_InSinglePartSystemLine(int32_t ABasicIndex) const 
 }
 
 std::vector<TrecNuo4KeyChange> TNuo4SimpleBuffer::GetKeyChangeArray() const {
-    std::vector<TrecNuo4KeyChange> Keys{{0, GetInitKey()}};
+    const int32_t Count = Basic_GetCount();
+    std::vector<TrecNuo4KeyChange> Changes;  // by owner
     for (int32_t A = 0; A < Attach_GetCount(); ++A) {
         if (!Attach_IsAttachText(A)) continue;
         const auto* Rec =
             static_cast<const TrecNuo4SymbolAttachText*>(Attach_GetSymbol(A)->GetSymbolRecPtr());
         int32_t Key = 0;
         const int32_t Owner = Attach_GetBasicIndex(A);
-        if (Rec && Nuo4AttachTextKeyChange(Rec->Text_ABC, Key) &&
-            Basic_InSinglePartSystemLine(Owner))
-            Keys.push_back({Owner, Key});
+        if (Rec && Owner >= 0 && Nuo4AttachTextKeyChange(Rec->Text_ABC, Key))
+            Changes.push_back({Owner, Key});
+    }
+    for (int32_t I = 0; I < Count; ++I) {
+        if (!Basic_IsText(I)) continue;
+        const auto* Rec =
+            static_cast<const TrecNuo4SymbolText*>(Basic_GetSymbol(I)->GetSymbolRecPtr());
+        int32_t Key = 0;
+        if (Rec && Nuo4AttachTextKeyChange(Rec->Text_ABC, Key)) Changes.push_back({I, Key});
+    }
+    const int32_t Init = GetInitKey();
+    if (Changes.empty() || Count == 0) return {{0, Init}};
+    std::stable_sort(Changes.begin(), Changes.end(),
+                     [](const TrecNuo4KeyChange& A, const TrecNuo4KeyChange& B) {
+                         return A.FromIndex < B.FromIndex;
+                     });
+
+    // The parts of a braced system line sound together: a change written in one part holds
+    // for the others from the same measure of their lines, before or after it in the text.
+    std::vector<int32_t> System(size_t(Count), -1), Part(size_t(Count), 0),
+        Column(size_t(Count), 0);
+    for (int32_t S = 0; S < int32_t(SystemLineInfoArray.size()); ++S) {
+        const TrecNuo4SystemLineInfoItem& Sys = SystemLineInfoArray[size_t(S)];
+        if (Sys.AttachIndex_Brace < 0 || !Sys.LineIndexRange.IsNonEmpty()) continue;
+        for (int32_t L = Sys.LineIndexRange.StartIndex;
+             L <= Sys.LineIndexRange.EndIndex() && L < int32_t(LineInfoArray.size()); ++L) {
+            const TrecNuo4LineInfoItem& Line = LineInfoArray[size_t(L)];
+            const TKoRange R = Line.BasicIndexRange;
+            for (int32_t I = std::max(0, R.StartIndex);
+                 R.IsNonEmpty() && I <= R.EndIndex() && I < Count; ++I) {
+                System[size_t(I)] = S;
+                Part[size_t(I)] = L - Sys.LineIndexRange.StartIndex;
+                const int32_t M = GetMeasureIndex_FromBasicIndex(I);
+                Column[size_t(I)] = M >= 0 ? M - Line.MeasureIndexRange.StartIndex : 1 << 20;
+            }
+        }
+    }
+    auto Applies = [&](int32_t AOwner, int32_t AIndex) {
+        const size_t O = size_t(AOwner), I = size_t(AIndex);
+        if (System[O] >= 0 && System[O] == System[I] && Part[O] != Part[I])
+            return Column[I] >= Column[O];
+        return AIndex >= AOwner;
+    };
+    std::vector<TrecNuo4KeyChange> Keys;
+    for (int32_t I = 0; I < Count; ++I) {
+        int32_t Key = Init;
+        for (const TrecNuo4KeyChange& C : Changes)
+            if (Applies(C.FromIndex, I)) Key = C.Key;
+        if (Keys.empty() || Keys.back().Key != Key) Keys.push_back({I, Key});
     }
     return Keys;
 }

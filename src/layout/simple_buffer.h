@@ -237,8 +237,9 @@ class TNuo4SimpleBuffer {
     int32_t GetMeasureIndex_FromBasicIndex(int32_t ABasicIndex) const;
 
     // ---- Keys -------------------------------------------------------------------------------
-    // The initial key from index 0, then every key change written as a special text whose
-    // owner lies in a single-part system line, from its owner, in attach order.
+    // The key of every basic index as runs in index order: the initial key from index 0, then
+    // every key written as a voice text or a special text from its place; in a braced system
+    // line it holds for the other parts from the same measure of their lines.
     std::vector<TrecNuo4KeyChange> GetKeyChangeArray() const;
     bool Basic_InSinglePartSystemLine(int32_t ABasicIndex) const;
 
@@ -435,7 +436,7 @@ class TNuo4SimpleBuffer {
     std::unique_ptr<TrecNuo4AttachBranchSettings> FBranch;
 };
 
-// The key of a special text that writes a key change ("转" followed by a "{1=...}" group).
+// The key of a text that writes a key change: a "{1=...}" group, with or without "转".
 bool Nuo4AttachTextKeyChange(TText AText_ABC, int32_t& AKey);
 
 // Timing hints of the build, in the order they are recorded on timer 0.

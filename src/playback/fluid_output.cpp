@@ -75,24 +75,40 @@ bool RenderMelodyToWav(const TMidiBuffer& ABuffer, const std::string& ASoundFont
                        std::string& AError, int ARate) {
     TSynth S;
     if (!S.Create(ASoundFont, ARate, AError)) return false;
-    std::vector<int16_t> Frames;  // interleaved left, right
+    std::vector<float> Frames;  // interleaved left, right
     int64_t Done = 0;
     auto RenderTo = [&](int64_t AFrame) {
         if (AFrame <= Done) return;
         const size_t Base = Frames.size();
         Frames.resize(Base + size_t(AFrame - Done) * 2);
-        fluid_synth_write_s16(S.Synth, int(AFrame - Done), Frames.data() + Base, 0, 2,
-                              Frames.data() + Base, 1, 2);
+        fluid_synth_write_float(S.Synth, int(AFrame - Done), Frames.data() + Base, 0, 2,
+                                Frames.data() + Base, 1, 2);
         Done = AFrame;
     };
-    constexpr int64_t MaxFrames = int64_t(44100) * 60 * 60;  // an hour at most
+    const int64_t MaxFrames = int64_t(ARate) * 60 * 60;  // an hour at most
     for (const TMidiEventType& E : ABuffer.AllEventsInTimeOrder()) {
         const int64_t Frame = std::llround(E.time * ARate / 1000.0);
         if (Frame > MaxFrames) break;
         RenderTo(Frame);
         Send(S.Synth, E.Status(), E.Data1, E.Data2);
     }
-    RenderTo(Done + ARate);
+    // The final rests, then the release of the last notes until it dies away (at least half
+    // a second, at most five).
+    RenderTo(std::min(MaxFrames,
+                      std::max<int64_t>(Done, std::llround(ABuffer.EndTime() * ARate / 1000.0))));
+    const int64_t Block = ARate / 10;
+    for (int K = 0; K < 50; ++K) {
+        const size_t Base = Frames.size();
+        RenderTo(Done + Block);
+        float Peak = 0;
+        for (size_t I = Base; I < Frames.size(); ++I) Peak = std::max(Peak, std::fabs(Frames[I]));
+        if (K >= 4 && Peak < 1e-4f) break;
+    }
+    // The level: the loudest sample at -3 dBFS, so that typical scores peak between -6 and -1
+    // dBFS and nothing clips; a very quiet rendering is raised at most 30 times.
+    float Peak = 0;
+    for (float V : Frames) Peak = std::max(Peak, std::fabs(V));
+    const float Gain = Peak > 0 ? std::min(0.7079f / Peak, 30.0f) : 1.0f;
     const uint32_t DataBytes = uint32_t(Frames.size() * 2);
     AWav = "RIFF";
     PutLE(AWav, 36 + DataBytes, 4);
@@ -107,7 +123,10 @@ bool RenderMelodyToWav(const TMidiBuffer& ABuffer, const std::string& ASoundFont
     AWav += "data";
     PutLE(AWav, DataBytes, 4);
     AWav.reserve(AWav.size() + DataBytes);
-    for (int16_t V : Frames) PutLE(AWav, uint16_t(V), 2);
+    for (float V : Frames) {
+        const long I = std::clamp(std::lround(double(V) * Gain * 32767.0), -32767L, 32767L);
+        PutLE(AWav, uint16_t(int16_t(I)), 2);
+    }
     return true;
 }
 

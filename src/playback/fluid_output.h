@@ -14,8 +14,9 @@ namespace nuo4 {
 std::string Nuo4DefaultSoundFont();
 
 // The melody (its times in ms) as a 16-bit stereo WAV file image at ARate frames per second,
-// with one second after the last event for the sound to die away. Each event starts at the
-// frame of its own time, rounded, so that rounding does not add up.
+// up to the end of its music (final rests included) and then until the last sound has died
+// away; its loudest sample at -3 dBFS. Each event starts at the frame of its own time,
+// rounded, so that rounding does not add up.
 bool RenderMelodyToWav(const TMidiBuffer& ABuffer, const std::string& ASoundFont, std::string& AWav,
                        std::string& AError, int ARate = 44100);
 

@@ -31,6 +31,9 @@ class TNuo4Melody {
     }
     void AddTact(double AtTime_4th, TTact ANewTact) { FBuffer.AddTact(AtTime_4th, ANewTact); }
     void AddTempo(double AtTime_4th, double ATempo) { FBuffer.AddTempo(AtTime_4th, ATempo); }
+    void AddTranspose(double AtTime_4th, int32_t ASemitones) {
+        FBuffer.AddTranspose(AtTime_4th, ASemitones);
+    }
     void UpdateBuffer(double ASpeedRatio = 1.0) { FBuffer.Update(ASpeedRatio); }
 
     // Parts 0 to 8 play on channels 0 to 8 and parts 9 to 14 on 10 to 15: channel 9 is the

@@ -1,8 +1,9 @@
 #include "playback/melody_build.h"
 
+#include "playback/melody_dynamics.h"
+
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "format/pitches.h"
 #include "format/symbol_text.h"
@@ -15,7 +16,10 @@ namespace nuo4 {
 
 namespace {
 
-constexpr int32_t Velocity = 100;
+// A fermata holds its note twice as long, but not past this (unless it is longer already).
+constexpr double FermataCap_s = 2.0;
+// A grace note never lasts longer than this, so that slow tempi do not spell it out.
+constexpr double GraceCap_s = 0.1;
 constexpr int32_t DrumChannel = 9;
 constexpr int32_t DrumNote = 65;
 
@@ -27,12 +31,15 @@ struct THeld {
     std::vector<uint8_t> Notes;
     double Start = 0;
     double Duration = 0;
+    int32_t Velocity = Nuo4DefaultVelocity;
     bool bTieable = true;  // a staccato note is cut short and cannot be prolonged
 };
 
 class TMelodyWalk {
   public:
-    TMelodyWalk(const TNuo4SimpleBuffer& ABuffer, TNuo4Melody& AMelody) : B(ABuffer), M(AMelody) {
+    TMelodyWalk(const TNuo4SimpleBuffer& ABuffer, TNuo4Melody& AMelody, int32_t AInitKey,
+                double ATempo, const TrecNuo4NoteExpression& AExpression)
+        : B(ABuffer), M(AMelody), SoundingKey(Fold12(AInitKey)), Tempo(ATempo), X(AExpression) {
         for (const TrecNuo4ArcInfoItem& A : B.ArcInfoArray)
             if (!A.WithTuplet() && A.BasicIndexRange.Length > 1)
                 Arcs.push_back({A.BasicIndexRange.StartIndex, A.BasicIndexRange.EndIndex()});
@@ -56,12 +63,23 @@ class TMelodyWalk {
                 case sbstText:
                     for (const TRecNuo4TextElement& E :
                          static_cast<const TNuo4SymbolText*>(S)->Rec().GetElementArray())
-                        if (E.aType == stetTempo && E.GetTempo_BPM() > 0)
+                        if (E.aType == stetTempo && E.GetTempo_BPM() > 0) {
                             M.AddTempo(T, E.GetTempo_BPM());
+                            Tempo = E.GetTempo_BPM();
+                        }
                     break;
-                case sbstNote:
-                    T = Note(I, *static_cast<const TNuo4SymbolNote*>(S), H, Channel, T);
+                case sbstNote: {
+                    const auto& N = *static_cast<const TNuo4SymbolNote*>(S);
+                    // A key drawn in the score sounds from its first note, with its signature.
+                    if (bLeadPart && !N.IsRest() && !N.IsDrum() &&
+                        !N.BasicInfo().MidiNotes.empty() &&
+                        Fold12(N.BasicInfo().Key) != SoundingKey) {
+                        SoundingKey = Fold12(N.BasicInfo().Key);
+                        M.AddTranspose(T, SoundingKey);
+                    }
+                    T = Note(I, N, H, Channel, T);
                     break;
+                }
                 default:
                     break;
             }
@@ -82,12 +100,18 @@ class TMelodyWalk {
         return std::binary_search(Arcs.begin(), Arcs.end(), std::pair{AFrom, ATo});
     }
     void Flush(THeld& H) {
-        if (H.From >= 0) M.AddNotes(H.Start, H.Duration, H.Channel, H.Notes, Velocity, H.From);
+        if (H.From >= 0) M.AddNotes(H.Start, H.Duration, H.Channel, H.Notes, H.Velocity, H.From);
         H = THeld();
     }
 
     double Note(int32_t I, const TNuo4SymbolNote& N, THeld& H, int32_t APartChannel, double T) {
-        const double D = std::max(0.0, double(N.BasicInfo().DV.DV));
+        double D = std::max(0.0, double(N.BasicInfo().DV.DV));
+        // Quarter notes per second at the tempo in force.
+        const double QuartersPerSecond = (Tempo > 0 ? Tempo : 120.0) / 60.0;
+        if (size_t(I) < X.Fermata.size() && X.Fermata[size_t(I)])
+            D = std::max(D, std::min(2 * D, FermataCap_s * QuartersPerSecond));
+        const int32_t Velocity =
+            size_t(I) < X.Velocity.size() ? X.Velocity[size_t(I)] : Nuo4DefaultVelocity;
         const bool bDrum = N.IsDrum();
         const TNuo4MidiNoteList& Midi = N.BasicInfo().MidiNotes;
         // A tie: the same pitches, an arc from the held symbol, and nothing struck between.
@@ -113,7 +137,10 @@ class TMelodyWalk {
             const double Count = double(Grace.size());
             const double Ratio = Count * 0.25 / D;
             // Grace notes never vanish: too many for the note share half of it.
-            const double G = Ratio <= 0.5 ? 0.25 : Ratio <= 1.0 ? 0.125 : D * 0.5 / Count;
+            const double G = std::min(Ratio <= 0.5   ? 0.25
+                                      : Ratio <= 1.0 ? 0.125
+                                                     : D * 0.5 / Count,
+                                      GraceCap_s * QuartersPerSecond);
             for (TNuo4MidiNote G_Note : Pitches_ToMidiNotes(Grace, N.BasicInfo().Key)) {
                 if (G_Note > 0 && G_Note < 127) M.AddNote(At, G, Channel, G_Note, Velocity, I);
                 At += G;
@@ -126,6 +153,7 @@ class TMelodyWalk {
             bDrum ? std::vector<uint8_t>{DrumNote} : std::vector<uint8_t>(Midi.begin(), Midi.end());
         H.Start = At;
         H.Duration = E;
+        H.Velocity = Velocity;
         H.bTieable = true;
         if (!bDrum) Articulate(N, H, I);
         return T + D;
@@ -150,8 +178,9 @@ class TMelodyWalk {
                 else  // the lower mordent takes the step below
                     Step = (Dg == Digit1 || Dg == Digit4) ? -1 : -2;
                 const int32_t Note = H.Notes.front();
-                M.AddNote(H.Start, U, H.Channel, Note, Velocity, I);
-                M.AddNote(H.Start + U, U, H.Channel, std::clamp(Note + Step, 0, 127), Velocity, I);
+                M.AddNote(H.Start, U, H.Channel, Note, H.Velocity, I);
+                M.AddNote(H.Start + U, U, H.Channel, std::clamp(Note + Step, 0, 127), H.Velocity,
+                          I);
                 H.Start += 2 * U;
                 H.Duration = E - 2 * U;
                 return;
@@ -159,8 +188,13 @@ class TMelodyWalk {
         }
     }
 
+    static int32_t Fold12(int32_t AKey) { return ((AKey % 12) + 12) % 12; }
+
     const TNuo4SimpleBuffer& B;
     TNuo4Melody& M;
+    int32_t SoundingKey;
+    double Tempo;  // quarter notes per minute in force
+    const TrecNuo4NoteExpression& X;
     std::vector<std::pair<int32_t, int32_t>> Arcs;
     std::vector<THeld> Held;
 };
@@ -192,11 +226,32 @@ TTact MeterAt(const TNuo4SimpleBuffer& B, int32_t AIndex) {
     return B.GetInitMeter().ToTact();
 }
 
-// The line index holding a basic index, -1 when none.
-int32_t LineOf(const TNuo4SimpleBuffer& B, int32_t AIndex) {
-    for (int32_t L = 0; L < int32_t(B.LineInfoArray.size()); ++L)
-        if (B.LineInfoArray[size_t(L)].BasicIndexRange.Contains(AIndex)) return L;
+// The system line holding a basic index, -1 when none.
+int32_t SystemLineOf(const TNuo4SimpleBuffer& B, int32_t AIndex) {
+    for (int32_t S = 0; S < int32_t(B.SystemLineInfoArray.size()); ++S) {
+        const TKoRange Lines = B.SystemLineInfoArray[size_t(S)].LineIndexRange;
+        for (int32_t L = Lines.StartIndex; Lines.IsNonEmpty() && L <= Lines.EndIndex(); ++L)
+            if (L < int32_t(B.LineInfoArray.size()) &&
+                B.LineInfoArray[size_t(L)].BasicIndexRange.Contains(AIndex))
+                return S;
+    }
     return -1;
+}
+
+// A range that starts or ends inside a braced system line takes the whole system line: its
+// parts sound together.
+TKoRange WholeSystemLines(const TNuo4SimpleBuffer& B, TKoRange ARange) {
+    int32_t Lo = ARange.StartIndex, Hi = ARange.EndIndex();
+    auto Span = [&](int32_t AIndex, bool bStart) {
+        const int32_t S = SystemLineOf(B, AIndex);
+        if (S < 0 || B.SystemLineInfoArray[size_t(S)].AttachIndex_Brace < 0) return AIndex;
+        const TKoRange Lines = B.SystemLineInfoArray[size_t(S)].LineIndexRange;
+        return bStart ? B.LineInfoArray[size_t(Lines.StartIndex)].BasicIndexRange.StartIndex
+                      : B.LineInfoArray[size_t(Lines.EndIndex())].BasicIndexRange.EndIndex();
+    };
+    Lo = Span(Lo, true);
+    Hi = Span(Hi, false);
+    return TKoRange::FromStartEnd(Lo, Hi);
 }
 
 }  // namespace
@@ -235,58 +290,42 @@ bool Melody_MakeBuffer(const TNuo4SimpleBuffer& B, const TrecNuo4Melody_PlayInfo
     Init.Tact = MeterAt(B, FirstNote);
     AMelody.InitBuffer(Init);
 
-    TMelodyWalk Walk(B, AMelody);
+    const TrecNuo4RepeatInfo Info = GetRepeatInfo(B);
+    const TrecNuo4NoteExpression Expression = Nuo4NoteExpression(B, Info);
+    TMelodyWalk Walk(B, AMelody, Init.Transpose, Tempo, Expression);
     double T = StartOffset(B, Range.StartIndex, FirstNote);
-    if (!IsMultiParts(B.SystemLineInfoArray)) {
-        // The repeat information belongs to this build alone.
-        const std::vector<TKoRange> Order =
-            ClipPlayOrder(GetRepeatInfo(B).PlayOrder(Last), Range.StartIndex, Range.EndIndex());
-        for (const TKoRange& P : Order) {
-            T = Walk.Walk(P, 0, T, true);
-            if (AMelody.MidiBuffer().Capped()) break;
+    // The columns in the order they sound, from the first one that holds the range start; a
+    // column wholly after the range end ends the play.
+    const TKoRange Play = WholeSystemLines(B, Range);
+    bool bStarted = false;
+    for (int32_t C : Info.PlayOrder()) {
+        const TrecNuo4PlayColumn& Col = Info.Columns[size_t(C)];
+        bool bHolds = false, bAfter = true;
+        for (const TKoRange& P : Col.PartRanges) {
+            if (!P.IsNonEmpty()) continue;
+            bHolds = bHolds ||
+                     (P.StartIndex <= Play.StartIndex && Play.StartIndex <= P.EndIndex()) ||
+                     P.StartIndex >= Play.StartIndex;
+            bAfter = bAfter && P.StartIndex > Play.EndIndex();
         }
-    } else {
-        // System lines from the one of the range start to the one of its end; consecutive
-        // single-part lines play as one stretch, with their repeats.
-        const int32_t L0 = LineOf(B, Range.StartIndex), L1 = LineOf(B, Range.EndIndex());
-        std::optional<TKoRange> Single;
-        auto PlaySingle = [&] {
-            if (!Single) return;
-            for (const TKoRange& P : ClipPlayOrder(GetRepeatInfo(B).PlayOrder(Last),
-                                                   Single->StartIndex, Single->EndIndex()))
-                T = Walk.Walk(P, 0, T, true);
-            Single.reset();
-        };
-        for (const TrecNuo4SystemLineInfoItem& S : B.SystemLineInfoArray) {
-            const TKoRange Lines = S.LineIndexRange;
-            if (!Lines.IsNonEmpty() || Lines.EndIndex() < L0 || (L1 >= 0 && Lines.StartIndex > L1))
-                continue;
-            if (S.AttachIndex_Brace < 0) {
-                for (int32_t L = Lines.StartIndex; L <= Lines.EndIndex(); ++L) {
-                    TKoRange R = B.LineInfoArray[size_t(L)].BasicIndexRange;
-                    const int32_t Lo = std::max(R.StartIndex, Range.StartIndex);
-                    const int32_t Hi = std::min(R.EndIndex(), Range.EndIndex());
-                    if (Hi < Lo) continue;
-                    Single = Single ? TKoRange::FromStartEnd(Single->StartIndex, Hi)
-                                    : TKoRange::FromStartEnd(Lo, Hi);
-                }
-                continue;
-            }
-            PlaySingle();
-            // Every part of the line starts together; the line ends with its longest part.
-            double End = T;
-            for (int32_t L = Lines.StartIndex; L <= Lines.EndIndex(); ++L) {
-                const int32_t Part = L - Lines.StartIndex;
-                if (TNuo4Melody::GetMidiChannelFromPartIndex(Part) < 0) continue;
-                End = std::max(
-                    End, Walk.Walk(B.LineInfoArray[size_t(L)].BasicIndexRange, Part, T, Part == 0));
-            }
-            T = End;
-            if (AMelody.MidiBuffer().Capped()) break;
+        if (!bStarted && !bHolds) continue;
+        if (bStarted && bAfter) break;
+        bStarted = true;
+        // Every part of the column starts together; the column ends with its longest part.
+        double End = T;
+        for (int32_t Part = 0; Part < int32_t(Col.PartRanges.size()); ++Part) {
+            const TKoRange P = Col.PartRanges[size_t(Part)];
+            if (!P.IsNonEmpty() || TNuo4Melody::GetMidiChannelFromPartIndex(Part) < 0) continue;
+            const int32_t Lo = std::max(P.StartIndex, Play.StartIndex);
+            const int32_t Hi = std::min(P.EndIndex(), Play.EndIndex());
+            if (Hi < Lo) continue;
+            End = std::max(End, Walk.Walk(TKoRange::FromStartEnd(Lo, Hi), Part, T, Part == 0));
         }
-        PlaySingle();
+        T = End;
+        if (AMelody.MidiBuffer().Capped()) break;
     }
     Walk.FlushAll();
+    AMelody.MidiBuffer().SetEndTime_4th(T);
     AMelody.UpdateBuffer(ASpeedRatio);
     if (AMelody.MidiBuffer().FullEmpty()) {
         AMelody.MidiBuffer().Clear();

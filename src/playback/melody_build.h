@@ -1,7 +1,7 @@
 #pragma once
 // The melody of a laid-out score: the buffer's basic symbols walked in the order they sound
-// (repeats unfolded in single-part stretches, system lines part by part in multi-part
-// scores) into the melody's event buffer.
+// (repeats, voltas and jumps unfolded measure by measure, the parts of a braced system line
+// together) into the melody's event buffer.
 
 #include <cstdint>
 

@@ -35,7 +35,7 @@ void TMidiBuffer::Clear() {
     FMeta.clear();
     FEventCount = 0;
     FCapped = false;
-    FTotalTime = FTotalTime_4th = 0;
+    FTotalTime = FTotalTime_4th = FEndTime_4th = 0;
     FTempoMap.clear();
     FInit = TMidiBufferInitStatus();
 }
@@ -105,6 +105,16 @@ void TMidiBuffer::AddTempo(double AtTime_4th, double ATempo) {
     E.AtTime_4th = std::max(0.0, AtTime_4th);
     E.Kind = mmkTempo;
     E.Tempo = ATempo;
+    FMeta.push_back(E);
+    ++FEventCount;
+}
+
+void TMidiBuffer::AddTranspose(double AtTime_4th, int32_t ASemitones) {
+    if (FEventCount + 1 > Nuo4MidiEventCap) return void(FCapped = true);
+    TMidiMetaEvent E;
+    E.AtTime_4th = std::max(0.0, AtTime_4th);
+    E.Kind = mmkTranspose;
+    E.Transpose = ASemitones;
     FMeta.push_back(E);
     ++FEventCount;
 }
@@ -194,6 +204,10 @@ void TMidiBuffer::Update(double ASpeedRatio) {
     }
     FEventCount = FMeta.size();
     for (const auto& List : FChannels) FEventCount += List.size();
+}
+
+double TMidiBuffer::EndTime() const {
+    return std::max(FTotalTime, ConvertAtTime_4th_To_ms(FEndTime_4th));
 }
 
 std::vector<TMidiEventType> TMidiBuffer::AllEventsInTimeOrder() const {

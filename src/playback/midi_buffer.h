@@ -4,6 +4,7 @@
 // tempo events of the buffer), divided by the speed ratio. Times in quarter notes stay, so
 // the file writer counts ticks from them and not from rounded milliseconds.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,8 @@ class TMidiBuffer {
                  int32_t AVelocity, int32_t ABasicIndex);
     void AddTact(double AtTime_4th, TTact ATact);
     void AddTempo(double AtTime_4th, double ATempo);
+    // A key change (the major key ASemitones above C), written as a key signature.
+    void AddTranspose(double AtTime_4th, int32_t ASemitones);
     void AddProgramChange(double AtTime_4th, int32_t AChannel, int32_t AProgram);
 
     // Sorts (stable, by time and kind), merges identical coinciding events and computes the
@@ -92,7 +95,11 @@ class TMidiBuffer {
     bool FullEmpty() const;
     bool Capped() const { return FCapped; }
     size_t EventCount() const { return FEventCount; }
-    double TotalTime() const { return FTotalTime; }          // ms of the last event
+    double TotalTime() const { return FTotalTime; }  // ms of the last event
+    // Where the music ends, in quarter notes: after its last rests, which have no event.
+    void SetEndTime_4th(double AtTime_4th) { FEndTime_4th = std::max(0.0, AtTime_4th); }
+    // Milliseconds of the end of the music or of the last event, whichever is later.
+    double EndTime() const;
     double TotalTime_4th() const { return FTotalTime_4th; }  // quarter notes
     const TMidiBufferInitStatus& InitStatus() const { return FInit; }
 
@@ -106,6 +113,7 @@ class TMidiBuffer {
     double FSpeedRatio = 1.0;
     double FTotalTime = 0;
     double FTotalTime_4th = 0;
+    double FEndTime_4th = 0;
     // The tempo map: quarter-note times where a tempo starts, the tempo and the ms there.
     struct TTempoPoint {
         double At_4th;

@@ -340,6 +340,7 @@ class TWriter {
     void WritePart(std::string& X, const std::vector<TMeasure>& AMeasures, bool bLead) {
         bool bForwardNext = false;
         OpenSlurs.clear();
+        CurFifths = Fifths;
         for (size_t K = 0; K < AMeasures.size(); ++K) {
             const TMeasure& M = AMeasures[K];
             X += "    <measure number=\"" + std::to_string(K + 1) + "\">\n";
@@ -423,7 +424,7 @@ class TWriter {
     }
 
     void WritePitch(std::string& X, int32_t AMidi) const {
-        const TSpelled P = Spell(AMidi, Fifths < 0);
+        const TSpelled P = Spell(AMidi, CurFifths < 0);
         X += std::string("<pitch><step>") + P.Step + "</step>";
         if (P.Alter) X += "<alter>" + std::to_string(P.Alter) + "</alter>";
         X += "<octave>" + std::to_string(std::clamp(P.Octave, 0, 9)) + "</octave></pitch>";
@@ -435,6 +436,14 @@ class TWriter {
         if (Dur <= 0) return;
         const TArcMarks& A = Marks[I];
         const bool bDrum = N.IsDrum();
+        // A key drawn in the score: the new signature before its first note.
+        if (!bDrum && !N.IsRest() && !N.BasicInfo().MidiNotes.empty()) {
+            if (const int32_t F = KeyFifths(N.BasicInfo().Key); F != CurFifths) {
+                X += "      <attributes><key><fifths>" + std::to_string(F) +
+                     "</fifths></key></attributes>\n";
+                CurFifths = F;
+            }
+        }
         // Grace notes before their note.
         if (!bDrum && !N.IsRest())
             for (TNuo4MidiNote G : Pitches_ToMidiNotes(N.GetGracePitches(), N.BasicInfo().Key)) {
@@ -518,6 +527,7 @@ class TWriter {
     const TNuo4SimpleBuffer& B;
     static constexpr size_t MaxSlurNumber = 16;
     int32_t Key = 0, Fifths = 0, Struck = 0;
+    int32_t CurFifths = 0;           // of the key in force in the part being written
     std::vector<int32_t> OpenSlurs;  // numbers of the open slurs, 0 for one left out
     TrecNuo4Meter InitMeter;
     double InitTempo = 120;

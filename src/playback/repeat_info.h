@@ -1,13 +1,14 @@
 #pragma once
-// Repeats of a single-part score, unfolded section by section in score order. A section is a
-// run of voltas, each starting right where the previous one ends, and the body before its
-// first volta (from the last start-repeat bar line, else from the end of the previous
-// section). Every volta that ends at an end-repeat bar line sends the play back to the body
-// once; the next pass plays the body and then the next volta. When the last volta also ends
-// at an end-repeat, the last pass plays the body alone. End-repeats outside voltas are played
-// as plain bar lines: a repeat needs at least one volta.
+// The order in which a score is played, as a musician reads it. The score is cut into columns:
+// one measure of a single-part line, or measure k of every part of a braced system line (each
+// part keeps its own basic range). Repeat bar lines, voltas and the jump marks (D.C., D.S.,
+// segno, coda, "To Coda", Fine, as marks or as texts) are gathered per column from every part,
+// and the columns are unfolded into the order they sound.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "format/ko_range.h"
@@ -16,26 +17,58 @@ namespace nuo4 {
 
 class TNuo4SimpleBuffer;
 
-struct TrecNuo4RepeatSection {
-    int32_t BodyStart = 0;             // basic index of the first symbol of the body
-    std::vector<TKoRange> Voltas;      // basic ranges, the closing bar line included
-    std::vector<bool> EndsWithRepeat;  // per volta
+struct TrecNuo4PlayColumn {
+    std::vector<TKoRange> PartRanges;  // by part index; invalid where a part has no measure
+};
+
+struct TrecNuo4Volta {
+    int32_t FirstColumn = 0;
+    int32_t LastColumn = 0;
+    std::vector<int32_t> Numbers;  // the passes it is played on, ascending; empty: by its place
+};
+
+// A D.C. or D.S. jump after its column.
+struct TrecNuo4Jump {
+    int32_t Column = 0;
+    bool bDaCapo = true;      // else dal segno
+    int32_t SegnoNumber = 0;  // a numbered D.S. goes to the segno of that number; 0 any
+    bool bConRep = false;     // repeats are taken again on the way back
 };
 
 struct TrecNuo4RepeatInfo {
-    std::vector<TrecNuo4RepeatSection> Sections;
+    std::vector<TrecNuo4PlayColumn> Columns;
+    std::vector<bool> StartRepeat;  // a repeat begins at the column
+    std::vector<bool> EndRepeat;    // the column closes with an end-repeat bar line
+    std::vector<TrecNuo4Volta> Voltas;
+    std::vector<TrecNuo4Jump> Jumps;
+    std::vector<std::pair<int32_t, int32_t>> Segnos;  // column, number (0 unnumbered)
+    std::vector<int32_t> ToCodas;                     // the columns after which "To Coda" jumps
+    std::vector<int32_t> Codas;                       // the columns where a coda begins
+    std::vector<int32_t> Fines;                       // the columns the music ends with
 
-    void SetToDefault() { Sections.clear(); }
-    bool IsValid() const { return !Sections.empty(); }
-    // The basic ranges of 0 ... ALast in the order they sound.
-    std::vector<TKoRange> PlayOrder(int32_t ALast) const;
+    // Sizes every per-column list to ACount columns.
+    void Resize(int32_t ACount);
+    // The column indexes in the order they sound (never longer than ACap).
+    std::vector<int32_t> PlayOrder(size_t ACap = 100000) const;
 };
 
-// Computed from the buffer each time a melody is built.
+// Columns and marks of the whole score, computed each time a melody is built.
 TrecNuo4RepeatInfo GetRepeatInfo(const TNuo4SimpleBuffer& ABuffer);
 
-// The pieces of AOrder from the first one holding AFirst, each cut to AFirst ... ALast.
-std::vector<TKoRange> ClipPlayOrder(const std::vector<TKoRange>& AOrder, int32_t AFirst,
-                                    int32_t ALast);
+// The numbers of a volta label: "1." {1}, "1.2." and "1,2." {1, 2}, "1-3." {1, 2, 3}.
+std::vector<int32_t> Nuo4VoltaNumbers(const std::u16string& ALabel);
+
+enum TNuo4JumpMarkKind : uint8_t {
+    jmkNone,
+    jmkDaCapo,
+    jmkDalSegno,
+    jmkFine,
+    jmkSegno,
+    jmkCoda,
+    jmkToCoda,
+};
+// The jump mark a plain text names ("D.C.", "D.S. al Coda", "Fine", "𝄋", "到𝄌", 从头反复, …).
+// bConRep: "con rep." is written with it.
+TNuo4JumpMarkKind Nuo4JumpMarkOfText(const std::u16string& AText, bool& bConRep);
 
 }  // namespace nuo4

@@ -367,17 +367,23 @@ TEST_F(BufferStages, KeyChangesWrittenAsSpecialTextsApplyFromTheirOwner) {
     EXPECT_EQ(B.Basic_GetSymbol(1)->BasicInfo().MidiNotes, std::vector<uint8_t>{62});
     EXPECT_EQ(B.Basic_GetSymbol(3)->BasicInfo().MidiNotes, std::vector<uint8_t>{65});
     EXPECT_EQ(B.Basic_GetSymbol(4)->BasicInfo().Key, 5);
-    // Inside a system line joined by a brace the key change belongs to one part only.
-    TrecNuo4LineInfoItem Line;
-    Line.BasicIndexRange = TKoRange(0, 5);
-    B.LineInfoArray = {Line};
+    // Inside a system line joined by a brace the key change holds for every part from the
+    // measure where it is written: written at the start of the second part's line (indexes 3
+    // and 4), it holds for the first part's line (0 to 2) too, before it in the text.
+    TrecNuo4LineInfoItem Line, Line2;
+    Line.BasicIndexRange = TKoRange(0, 3);
+    Line.MeasureIndexRange = TKoRange(0, 1);
+    Line2.BasicIndexRange = TKoRange(3, 2);
+    Line2.MeasureIndexRange = TKoRange(1, 1);
+    B.LineInfoArray = {Line, Line2};
     TrecNuo4SystemLineInfoItem System;
-    System.LineIndexRange = TKoRange(0, 1);
+    System.LineIndexRange = TKoRange(0, 2);
     System.AttachIndex_Brace = 7;
     B.SystemLineInfoArray = {System};
-    EXPECT_EQ(B.GetKeyChangeArray().size(), 1u);
-    B.SystemLineInfoArray[0].AttachIndex_Brace = -1;
-    EXPECT_EQ(B.GetKeyChangeArray().size(), 2u);
+    const auto Braced = B.GetKeyChangeArray();
+    ASSERT_EQ(Braced.size(), 1u);
+    EXPECT_EQ(Braced[0].FromIndex, 0);
+    EXPECT_EQ(Braced[0].Key, 5);
 }
 
 TEST_F(BufferStages, TitleSectionGivesTheInitialMeterKeyAndTempo) {

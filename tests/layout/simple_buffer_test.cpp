@@ -249,7 +249,8 @@ TEST(KeyChangeText, ReadsTheKeyOfAWrittenKeyChange) {
     EXPECT_EQ(Key, 5);
     EXPECT_TRUE(Nuo4AttachTextKeyChange(u"\u8F6C{3/4}{1=G}", Key));
     EXPECT_EQ(Key, 7);
-    EXPECT_FALSE(Nuo4AttachTextKeyChange(u"{1=F}", Key));  // not a key change text
+    EXPECT_TRUE(Nuo4AttachTextKeyChange(u"{1=F}", Key));  // drawn without "转" it still holds
+    EXPECT_FALSE(Nuo4AttachTextKeyChange(u"{3/4}", Key));
     EXPECT_FALSE(Nuo4AttachTextKeyChange(u"\u8F6C{1=F", Key));
     EXPECT_FALSE(Nuo4AttachTextKeyChange(u"", Key));
 }

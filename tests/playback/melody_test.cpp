@@ -12,6 +12,7 @@
 #include "format/score_file.h"
 #include "layout/simple_buffer.h"
 #include "playback/melody_build.h"
+#include "playback/midi_write.h"
 #include "render/music_font.h"
 
 using namespace nuo4;
@@ -88,9 +89,9 @@ TEST_F(Melody, SoundsTheNotesInPlayOrder) {
           {0, 64, 13, 14},
           {0, 64, 14, 15},
           {0, 64, 15, 16}}},
-        {"no volta: repeat bar lines play once",
+        {"no volta: the repeat is played",
          "|: 1--- | 2--- :| 3--- |",
-         {{0, 60, 0, 4}, {0, 62, 4, 8}, {0, 64, 8, 12}}},
+         {{0, 60, 0, 4}, {0, 62, 4, 8}, {0, 60, 8, 12}, {0, 62, 12, 16}, {0, 64, 16, 20}}},
         {"two voltas",
          "|: 1--- |[1. 2--- :|[2. 3--- | 4--- |",
          {{0, 60, 0, 4}, {0, 62, 4, 8}, {0, 60, 8, 12}, {0, 64, 12, 16}, {0, 65, 16, 20}}},
@@ -120,11 +121,11 @@ TEST_F(Melody, SoundsTheNotesInPlayOrder) {
           {0, 60, 5, 6},
           {0, 62, 6, 7},
           {0, 64, 7, 8}}},
-        {"two grace notes on a quarter",
+        {"two grace notes on a quarter last 100 ms each at 120",
          "{12}3 1 1 1 |",
-         {{0, 60, 0, 0.25},
-          {0, 62, 0.25, 0.5},
-          {0, 64, 0.5, 1},
+         {{0, 60, 0, 0.2},
+          {0, 62, 0.2, 0.4},
+          {0, 64, 0.4, 1},
           {0, 60, 1, 2},
           {0, 60, 2, 3},
           {0, 60, 3, 4}}},
@@ -167,6 +168,217 @@ TEST_F(Melody, SoundsTheNotesInPlayOrder) {
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         TNuo4SimpleBuffer& B = BuildVoice(U16(C.Voice));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        EXPECT_EQ(Notes(M.MidiBuffer()), C.Expected);
+    }
+}
+
+// Whole notes of C major in the order they sound: "1213" is 1, 2, 1, 3 at beats 0, 4, 8, 12.
+std::vector<TNote> WholeNotes(const char* ADigits, int AChannel = 0) {
+    static constexpr int Key[8] = {0, 60, 62, 64, 65, 67, 69, 71};
+    std::vector<TNote> R;
+    for (int I = 0; ADigits[I]; ++I)
+        R.push_back({AChannel, Key[ADigits[I] - '0'], 4.0 * I, 4.0 * I + 4});
+    return R;
+}
+
+TEST_F(Melody, RepeatsAndJumpsPlayAsWritten) {
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        const char* Attachments;  // lines of the attachments section
+        const char* Expected;
+    };
+    const std::vector<TCase> Cases = {
+        {"a repeat without volta", "|: 1--- | 2--- :| 3--- |]", "", "12123"},
+        {"an end-repeat without start goes back to the beginning", "1--- | 2--- :| 3--- |]", "",
+         "12123"},
+        {"after a repeat, the next one goes back to the music after it",
+         "|: 1--- :| 2--- | 3--- :| 4--- |]", "", "1123234"},
+        {"a double repeat bar line", "|: 1--- :|: 2--- :| 3--- |]", "", "11223"},
+        {"two voltas", "|: 1--- |[1. 2--- :|[2. 3--- | 4--- |]", "", "12134"},
+        {"a first ending without its end-repeat still leads back", "|: 1--- |[1. 2--- |[2. 3--- |]",
+         "", "1213"},
+        {"an ending for two passes", "|: 1--- |[1.2. 2--- :|[3. 3--- |]", "", "121213"},
+        {"an ending for a range of passes", "|: 1--- |[1-3. 2--- :|[4. 3--- |]", "", "12121213"},
+        {"a repeat nested in a repeat", "|: 1--- |: 2--- :| 3--- :| 4--- |]", "", "122312234"},
+        {"D.C.", "1--- | 2--- | 3--- \"D.C.\" |]", "", "123123"},
+        {"D.C. al Fine", "1--- | 2--- \"Fine\" | 3--- \"D.C.\\sal\\sFine\" |]", "", "12312"},
+        {"D.C. and Fine in Chinese", "1--- | 2--- \"结束\" | 3--- \"从头反复\" |]", "", "12312"},
+        {"D.S. to the segno", "1--- | \"𝄋\" 2--- | 3--- \"D.S.\" |]", "", "12323"},
+        {"D.S. in Chinese", "1--- | \"𝄋\" 2--- | 3--- \"从𝄋反复\" |]", "", "12323"},
+        {"D.S. al Coda", "1--- | \"𝄋\" 2--- | 3--- \"到𝄌\" | 4--- \"D.S.\" | \"𝄌\" 5--- |]", "",
+         "1234235"},
+        {"repeats are not taken again after D.S.", "\"𝄋\" 1--- |: 2--- :| 3--- \"D.S.\" |]", "",
+         "1223123"},
+        {"unless written con rep.", "\"𝄋\" 1--- |: 2--- :| 3--- \"D.S.\\scon\\srep.\" |]", "",
+         "12231223"},
+        {"after D.C. the last ending is played", "|: 1--- |[1. 2--- :|[2. 3--- | 4--- \"D.C.\" |]",
+         "", "12134134"},
+        {"D.C. and Fine as marks", "1--- | 2--- | 3--- |]",
+         "Often@@4(0.00,-2.00) = Repeat-Fine, {}, []\rOften@@6(0.00,-2.00) = Repeat-DC, {}, []\r",
+         "12312"},
+        {"segno and two coda signs as marks", "1--- | 2--- | 3--- | 4--- |]",
+         "Often@@3(0.00,-2.00) = Repeat-Segno, {}, []\rOften@@4(0.00,-2.00) = Repeat-Coda, {}, []\r"
+         "Often@@6(0.00,-2.00) = Repeat-DS, {}, []\rOften@@7(0.00,-2.00) = Repeat-Coda, {}, []\r",
+         "12324"},
+        {"a jump written as a special text", "1--- | 2--- | 3--- |]",
+         "Text@@6(0.00,-2.50) = AttachText1, D.C.\r", "123123"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B =
+            Build(U16((std::string(".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r") + C.Voice +
+                       "\r.Attachments\r" + C.Attachments)
+                          .c_str()));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        EXPECT_EQ(Notes(M.MidiBuffer()), WholeNotes(C.Expected));
+    }
+}
+
+TEST_F(Melody, BracedPartsUnfoldTogether) {
+    // Both parts repeat with their voltas, each on its own channel, at the same times.
+    TNuo4SimpleBuffer& B = Build(
+        u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r|: 1--- |[1. 2--- :|[2. 3--- |] $\r"
+        u"|: 5--- |[1. 6--- :|[2. 7--- |] $\r.Attachments\r"
+        u"Brace@@1(-1.50,-0.50) = HuaKuoHao, Left, 22.0, []\r");
+    TNuo4Melody M;
+    ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+    std::vector<TNote> Part0, Part1;
+    for (const TNote& N : Notes(M.MidiBuffer())) (N.Channel == 0 ? Part0 : Part1).push_back(N);
+    EXPECT_EQ(Part0, WholeNotes("1213"));
+    EXPECT_EQ(Part1, WholeNotes("5657", 1));
+
+    // A D.C. written in both parts is taken once.
+    TNuo4SimpleBuffer& DC = Build(
+        u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r1--- | 2--- \"D.C.\" |] $\r"
+        u"5--- | 6--- \"D.C.\" |] $\r.Attachments\r"
+        u"Brace@@1(-1.50,-0.50) = HuaKuoHao, Left, 22.0, []\r");
+    ASSERT_TRUE(Melody_MakeBuffer(DC, TrecNuo4Melody_PlayInfo(), M));
+    Part0.clear();
+    Part1.clear();
+    for (const TNote& N : Notes(M.MidiBuffer())) (N.Channel == 0 ? Part0 : Part1).push_back(N);
+    EXPECT_EQ(Part0, WholeNotes("1212"));
+    EXPECT_EQ(Part1, WholeNotes("5656", 1));
+}
+
+TEST_F(Melody, AKeyDrawnInTheScoreChangesTheSoundingKey) {
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        const char* Attachments;
+    };
+    // C major, then D major from the second measure: 1 sounds as 62.
+    const std::vector<TCase> Cases = {
+        {"a voice text", "1 1 1 1 | \"{1=D}\" 1 1 1 1 |]", ""},
+        {"a voice text with 转", "1 1 1 1 | \"转{1=D}\" 1 1 1 1 |]", ""},
+        {"a special text without 转", "1 1 1 1 | 1 1 1 1 |]",
+         "Text@@6(0.00,-2.50) = AttachText1, {1=D}\r"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B =
+            Build(U16((std::string(".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r") + C.Voice +
+                       "\r.Attachments\r" + C.Attachments)
+                          .c_str()));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        std::vector<int> Keys;
+        for (const TNote& N : Notes(M.MidiBuffer())) Keys.push_back(N.Key);
+        EXPECT_EQ(Keys, (std::vector<int>{60, 60, 60, 60, 62, 62, 62, 62}));
+        // The key signature of D major (two sharps) at beat 4, in the buffer and the file.
+        std::vector<std::pair<double, int>> Signatures;
+        for (const TMidiMetaEvent& E : M.MidiBuffer().MetaEvents())
+            if (E.Kind == mmkTranspose) Signatures.push_back({E.AtTime_4th, E.Transpose});
+        EXPECT_EQ(Signatures, (std::vector<std::pair<double, int>>{{0, 0}, {4, 2}}));
+        const std::string File = TMidiWrite(M.MidiBuffer()).ToBytes();
+        EXPECT_NE(File.find(std::string("\xFF\x59\x02\x02\x00", 5)), std::string::npos);
+    }
+}
+
+TEST_F(Melody, DynamicsAndAccentsSetTheVelocity) {
+    struct TCase {
+        const char* Name;
+        const char* Voice;
+        const char* Attachments;
+        std::vector<int> Velocities;
+    };
+    const std::vector<TCase> Cases = {
+        {"no dynamic", "1 1 1 1 |]", "", {100, 100, 100, 100}},
+        {"marks p and f",
+         "1 1 1 1 |]",
+         "Often@@1(0.00,-2.00) = Force-p, {}, []\rOften@@3(0.00,-2.00) = Force-f, {}, []\r",
+         {49, 49, 96, 96}},
+        {"a voice text mf", "\"mf\" 1 1 1 1 |]", "", {80, 80, 80, 80}},
+        {"sf strikes one note",
+         "1 1 1 1 |]",
+         "Text@@2(0.00,-2.50) = AttachText1, sf\r",
+         {100, 115, 100, 100}},
+        {"fp strikes loud and goes on soft",
+         "1 1 1 1 |]",
+         "Text@@1(0.00,-2.50) = AttachText1, fp\r",
+         {96, 49, 49, 49}},
+        {"accents raise the level",
+         "{ZhongYin}1 1 1 {ZhongYin}1 |]",
+         "Often@@1(0.00,-2.00) = Force-p, {}, []\r",
+         {69, 49, 49, 69}},
+        {"a crescendo ramps to the next dynamic",
+         "1 1 1 1 | 1 |]",
+         "Often@@1(0.00,-2.00) = Force-p, {}, []\rDynamic@@1(0.50,-2.50) = 500, False\r"
+         "Often@@6(0.00,-2.00) = Force-f, {}, []\r",
+         {49, 61, 73, 84, 96}},
+        {"a diminuendo without a dynamic after it falls one step",
+         "1 1 1 1 |]",
+         "Dynamic@@1(0.50,-2.50) = 500, True\r",
+         {100, 94, 88, 82}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B =
+            Build(U16((std::string(".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r") + C.Voice +
+                       "\r.Attachments\r" + C.Attachments)
+                          .c_str()));
+        TNuo4Melody M;
+        ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
+        std::vector<int> V;
+        for (const TMidiEventType& E : M.MidiBuffer().AllEventsInTimeOrder())
+            if (E.Kind == mekNoteOn) V.push_back(E.Data2);
+        EXPECT_EQ(V, C.Velocities);
+    }
+}
+
+TEST_F(Melody, FermatasHoldAndGraceNotesStayShort) {
+    struct TCase {
+        const char* Name;
+        const char* Title;
+        const char* Voice;
+        std::vector<TNote> Expected;
+    };
+    const std::vector<TCase> Cases = {
+        {"a fermata doubles a quarter",
+         "{1=C}{4/4}",
+         "{YanYin}1 2 2 2 |",
+         {{0, 60, 0, 2}, {0, 62, 2, 3}, {0, 62, 3, 4}, {0, 62, 4, 5}}},
+        {"but holds no longer than 2 s",
+         "{1=C}{4/4}",
+         "{YanYin}1- 2 2 |",
+         {{0, 60, 0, 4}, {0, 62, 4, 5}, {0, 62, 5, 6}}},
+        {"nor shortens a long note",
+         "{1=C}{4/4}",
+         "{YanYin}1--- | 2--- |",
+         {{0, 60, 0, 4}, {0, 62, 4, 8}}},
+        {"a grace note at 60 lasts 100 ms",
+         "{1=C}{4/4}",
+         "1--- | \"{J=60}\" {1}2--- |",
+         {{0, 60, 0, 4}, {0, 60, 4, 4.1}, {0, 62, 4.1, 8}}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4SimpleBuffer& B = Build(
+            U16((std::string(".Title\rKeyAndMeters = ") + C.Title + "\r.Voice\r" + C.Voice + "\r")
+                    .c_str()));
         TNuo4Melody M;
         ASSERT_TRUE(Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), M));
         EXPECT_EQ(Notes(M.MidiBuffer()), C.Expected);

@@ -140,10 +140,10 @@ TEST(MusicXml, EveryNotationTheWriterKnowsValidates) {
     ASSERT_TRUE(Dir.isValid());
     // Grace notes, chords, a tuplet, nested slurs, ties (across a bar line too), a drum, a
     // staccato, dots, an upbeat, a meter and a tempo change, rests, slurs nested deeper than the
-    // format numbers them, a final bar line, lyrics.
+    // format numbers them, a key change drawn in the score, a final bar line, lyrics.
     const std::u16string Text =
         u".Title\rKeyAndMeters = {1=F}{4/4}\r.Voice\r5 | {12}3 [135]-- | {(3}1_2_3_) ((5 6) 7) "
-        u"| {DunYin}1. 2_ (5- | 5) X\u9f13 0 0 | 3/4 \"{J=60}\" 1__ 2__ 3_ 4 5 | "
+        u"| {DunYin}1. 2_ (5- | 5) X\u9f13 0 0 | 3/4 \"{J=60}\" 1__ 2__ 3_ 4 5 | \"{1=G}\" "
         u"((((((((((((((((((1 2 3)))))))))))))))))) |] \r"
         u".Words\rW1: \u4e00 \u4e8c \u4e09 \u56db \u4e94 \u516d\r";
     TNuo4ABCBuffer ABC(Text);
@@ -155,5 +155,7 @@ TEST(MusicXml, EveryNotationTheWriterKnowsValidates) {
     EXPECT_NE(Xml.find("<unpitched>"), std::string::npos);
     EXPECT_NE(Xml.find("<slur type=\"start\" number=\"2\"/>"), std::string::npos);
     EXPECT_NE(Xml.find("<tied type=\"start\"/>"), std::string::npos);
+    EXPECT_NE(Xml.find("<attributes><key><fifths>1</fifths></key></attributes>"),
+              std::string::npos);
     ExpectValid(Xml, Dir.filePath("notations.musicxml"));
 }

@@ -1,5 +1,6 @@
 // The melody rendered through the synthesiser: each note's onset in the sound lies within
-// 15 ms of its time in the melody.
+// 15 ms of its time in the melody; the file peaks between -6 and -1 dBFS without clipping and
+// holds the final rests and the release after them.
 #ifdef NUO4_WITH_FLUIDSYNTH
 
 #include <gtest/gtest.h>
@@ -48,6 +49,13 @@ TEST(Wav, NoteOnsetsLieAtTheMelodysTimes) {
         while (Onset < Frames && Left(Onset) < Peak / 5) ++Onset;
         EXPECT_LE(std::abs(double(Onset) - double(At)) / 44.1, 15.0);
     }
+    int Peak = 0;
+    for (size_t F = 0; F < Frames; ++F) Peak = std::max(Peak, Left(F));
+    const double PeakDb = 20 * std::log10(Peak / 32768.0);
+    EXPECT_GE(PeakDb, -6.0);
+    EXPECT_LE(PeakDb, -1.0);
+    // Sixteen quarters at 120 end at 8 s, three rests after the last note; then its release.
+    EXPECT_GE(double(Frames) / 44100, 8.5);
 }
 
 }  // namespace
