@@ -59,8 +59,11 @@ TEST(AttachKeys, EachKeyReachesItsEdit) {
         // key change, a text among the notes.
         {Melody, "Right Alt+F5", {"稍快"}, "稍快", ""},
         {Melody, "Right F8", {"一 闪 一 闪"}, ".Words", ""},
-        {Melody, "Right Right Right Right Right Right Right Right Right Shift+Right Shift+Right F6",
-         {"2."}, "[2.", ""},
+        {Melody,
+         "Right Right Right Right Right Right Right Right Right Shift+Right Shift+Right F6",
+         {"2."},
+         "[2.",
+         ""},
         {Melody, "Right Ctrl+F8", {}, "{bny:", ""},
         {Melody, "Right Ctrl+Alt+F5", {"1=D"}, "\xE8\xBD\xAC{1=D}", ""},
         {Melody, "Right F5", {"rit."}, "rit.", ""},
@@ -84,8 +87,9 @@ TEST(AttachKeys, EachKeyReachesItsEdit) {
     for (const auto& R : Rows) {
         const TResult T = Type(R.Text, R.Keys, R.Answers);
         const std::string S = U8(T.Text);
-        EXPECT_NE(S.find(R.MustHave), std::string::npos)
-            << R.Keys << "\n" << S << "\n" << T.Messages.join('\n').toStdString();
+        EXPECT_NE(S.find(R.MustHave), std::string::npos) << R.Keys << "\n"
+                                                         << S << "\n"
+                                                         << T.Messages.join('\n').toStdString();
         if (*R.MustNotHave) EXPECT_EQ(S.find(R.MustNotHave), std::string::npos) << R.Keys;
     }
 }

@@ -409,7 +409,8 @@ const std::vector<TEditRequestRow>& EditRequestTable() {
         std::vector<TEditRequestRow> T;
         for (auto Rows :
              {EditRequestRows_Caret(), EditRequestRows_Voice(), EditRequestRows_Spacing(),
-              EditRequestRows_Branch(), EditRequestRows_Attach(), EditRequestRows_Lyrics(), EditRequestRows_Page(), EditRequestRows_Clip(), EditRequestRows_Volta()})
+              EditRequestRows_Branch(), EditRequestRows_Attach(), EditRequestRows_Lyrics(),
+              EditRequestRows_Page(), EditRequestRows_Clip(), EditRequestRows_Volta()})
             T.insert(T.end(), Rows.begin(), Rows.end());
         return T;
     }();
