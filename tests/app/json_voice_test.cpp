@@ -31,7 +31,7 @@ TEST(VoiceJson, SectionRangesAndSymbolsInOrder) {
     EXPECT_EQ(S[1]["Value"]["BarlineStyle"], "blsNormal");
     EXPECT_EQ(S[1]["Value"]["FangZi"]["bWithFangZi"], true);
     EXPECT_EQ(S[1]["Value"]["FangZi"]["FangZiText"], "2.");
-    EXPECT_EQ(S[1]["text"], "|[2.");
+    EXPECT_EQ(S[1]["text"], "|[2. ");  // a volta label ends with its space
     EXPECT_EQ(S[2]["Value"]["Meter"]["FenZi"], 3);
     EXPECT_EQ(S[2]["Value"]["ControlOptions"]["AWCoef"]["AWCoef"], 1.2f);
     EXPECT_EQ(S[2]["text"], "3/4{C:1.200}");

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "editor/main_window.h"
@@ -15,6 +16,11 @@ class TEditorWindowFixture {
         W = std::make_unique<TFormNuo4Main>(Dir.filePath(QStringLiteral("Nuo4Options.cfg")));
         W->MessageSink = [this](const QString& M) { Messages << M; };
         W->SaveQuestionSink = [] { return 1; };
+        // Words asked of the user: recorded, answered by TextAnswer (cancelled without one).
+        W->TextSink = [this](const QString& ALabel, QString& AText) {
+            TextQuestions << ALabel;
+            return TextAnswer ? TextAnswer(AText) : false;
+        };
         W->resize(1000, 800);
         W->show();
         W->activateWindow();
@@ -39,6 +45,8 @@ class TEditorWindowFixture {
     QTemporaryDir Dir;
     std::unique_ptr<TFormNuo4Main> W;
     QStringList Messages;
+    QStringList TextQuestions;
+    std::function<bool(QString&)> TextAnswer;
 };
 
 }  // namespace nuo4

@@ -127,7 +127,7 @@ TEST(EditorKeys, EveryKeyHasOneOwner) {
     }
     EXPECT_NE(F.W->Action("mnuUndo")->shortcut(), F.W->Action("mnuRedo")->shortcut());
     // Items whose feature is not there yet are present, disabled and say so.
-    QAction* Pdf = F.W->Action("mnuApplicationOptions");
+    QAction* Pdf = F.W->Action("mnuTranspose");
     ASSERT_NE(Pdf, nullptr);
     EXPECT_FALSE(Pdf->isEnabled());
     EXPECT_FALSE(Pdf->toolTip().isEmpty());

@@ -192,9 +192,11 @@ TEST(ScoreViewMouse, ClicksPlaceTheCaretAndHighlightTheSmallerAttachment) {
     EXPECT_TRUE(F.W->GetSimpleBuffer()->InternalStatus.Highlight.IsEmpty());
     EXPECT_TRUE(F.W->ScorePanelWidget()->GetShowCaret());
     F.W->SetEditMode(emExtend);
-    // A double click on a symbol whose dialog is not built says so.
+    // A double click on a symbol edits it: its words are asked for; cancelled, nothing changes.
+    const std::u16string BeforeClick = F.Text();
     QTest::mouseDClick(F.View(), Qt::LeftButton, {}, F.AttachCentre(Short));
-    EXPECT_EQ(F.W->statusBar()->currentMessage(), QStringLiteral("此功能尚未实现"));
+    EXPECT_EQ(F.TextQuestions.size(), 1);
+    EXPECT_EQ(F.Text(), BeforeClick);
 }
 
 TEST(ScoreViewMouse, DragMovesAnAttachmentInOneUndoStep) {
