@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "edit/edit_tidy.h"
+
 namespace nuo4 {
 
 TNuo4ABCTextReplaceItems Nuo4SortReplaceItems(const TNuo4ABCTextReplaceItems& AItems) {
@@ -124,34 +126,9 @@ TNuo4ABCTextReplaceItems Nuo4ToggleLineComments(std::u16string_view T, int32_t A
 }
 
 TNuo4ABCTextReplaceItems Nuo4RemoveContinueBlankLines(std::u16string_view T) {
-    const std::vector<int32_t> Starts = LineStarts(T);
-    const int32_t Count = int32_t(Starts.size());
-    auto LineEnd = [&](int32_t L) {  // position of the line's CR, or the text's end
-        return L + 1 < Count ? Starts[L + 1] - 1 : int32_t(T.size());
-    };
-    auto Blank = [&](int32_t L) {
-        for (int32_t P = Starts[L]; P < LineEnd(L); ++P)
-            if (T[P] != u' ' && T[P] != u'\t') return false;
-        return true;
-    };
+    // The same rule as the tidy's last step, so the two never disagree.
     TNuo4ABCTextReplaceItems R;
-    // Walking from the last line up, as the items then come out in descending order.
-    for (int32_t L = Count - 1; L >= 0;) {
-        if (!Blank(L)) {
-            --L;
-            continue;
-        }
-        int32_t First = L;
-        while (First > 0 && Blank(First - 1)) --First;
-        if (L - First + 1 > 2) {
-            // Lines First+2 .. L go, each with the break that ends the line before it.
-            const int32_t From = LineEnd(First + 1);
-            TrecNuo4ABCTextReplaceItem I;
-            I.InitializeForDelete(TKoRange(From, LineEnd(L) - From));
-            R.push_back(I);
-        }
-        L = First - 1;
-    }
+    FormatABCText_RemoveContinueBlankLines(T, R);
     return R;
 }
 
