@@ -21,6 +21,7 @@
 #include "layout/draw_document.h"
 #include "layout/simple_buffer.h"
 #include "render/music_font.h"
+#include "song_pages.h"
 
 using namespace nuo4;
 
@@ -123,9 +124,7 @@ BENCHMARK(BM_HitTest)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // One keystroke: the note request on the laid-out score, its answer applied to the text, the
 // text scanned and laid out anew, and the caret's page drawn as the score view draws it.
-void BM_KeystrokeInsertNote(benchmark::State& AState) {
-    EnsureApp();
-    const std::u16string& Original = TextOfPages(int32_t(AState.range(0)));
+void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Original) {
     TDoc D(Original);
     D.B->InternalStatus.Selection = TrecNuo4Selection::CreateEmpty(MiddleCaret(*D.B));
     const TrecNuo4DocOptionsParam_Paper Paper = Nuo4DocOptions().Param_Paper;
@@ -164,6 +163,24 @@ void BM_KeystrokeInsertNote(benchmark::State& AState) {
     }
     AState.counters["pages"] = PagesNow;
 }
+void BM_KeystrokeInsertNote(benchmark::State& AState) {
+    EnsureApp();
+    KeystrokeInsertNote(AState, TextOfPages(int32_t(AState.range(0))));
+}
 BENCHMARK(BM_KeystrokeInsertNote)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// The same keystroke in the demo song repeated to 10, 50 and 200 pages (words and slurs on
+// every page); repeated so that no single first sample stands for the figure.
+void BM_KeystrokeInsertNote_Song(benchmark::State& AState) {
+    EnsureApp();
+    KeystrokeInsertNote(AState, bench::SongOfPages(int32_t(AState.range(0))));
+}
+BENCHMARK(BM_KeystrokeInsertNote_Song)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

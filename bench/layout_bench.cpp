@@ -31,6 +31,7 @@
 #include "layout/simple_buffer.h"
 #include "render/glyph_outlines.h"
 #include "render/music_font.h"
+#include "song_pages.h"
 
 using namespace nuo4;
 
@@ -147,38 +148,10 @@ void BM_LayoutDrawPage(benchmark::State& AState) {
 }
 BENCHMARK(BM_LayoutDrawPage)->Unit(benchmark::kMillisecond);
 
-// ---- A real song at any length ---------------------------------------------------------------
+// ---- A real song at any length: bench/song_pages.h ------------------------------------------
 
-int32_t SongPages(int ARepeats);
-
-// molihua with its voice, verses and attachments repeated to fill APages pages (the most
-// repeats that still fit).
-const std::u16string& SongOfPages(int32_t APages) {
-    static std::map<int32_t, std::u16string> Cache;
-    auto It = Cache.find(APages);
-    if (It != Cache.end()) return It->second;
-    int Low = 1, High = 2;
-    while (SongPages(High) <= APages) Low = High, High *= 2;
-    while (High - Low > 1) {
-        const int Mid = (Low + High) / 2;
-        (SongPages(Mid) <= APages ? Low : High) = Mid;
-    }
-    static std::u16string Song;
-    if (Song.empty()) {
-        std::string Error;
-        ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/molihua.nuoabc", Song, Error);
-    }
-    return Cache[APages] = gen::RepeatSong(Song, Low);
-}
-
-int32_t SongPages(int ARepeats) {
-    static std::u16string Song;
-    if (Song.empty()) {
-        std::string Error;
-        ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/molihua.nuoabc", Song, Error);
-    }
-    return PageCount(gen::RepeatSong(Song, ARepeats));
-}
+using bench::SongOfPages;
+using bench::SongPages;
 
 double ThreadSeconds() {
     timespec T{};

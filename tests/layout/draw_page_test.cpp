@@ -93,3 +93,29 @@ TEST(DrawPage, AttachIndexesOfABasicRangeFollowTheOwners) {
         EXPECT_EQ(B.Attach_GetIndexesOfBasicRange(R), Scan(R));
     }
 }
+
+// The long test song is the song's voice copied: every copy keeps the song's own paragraph
+// returns, with one return added only where a copy ends without one.
+TEST(DrawPage, RepeatedSongKeepsOneReturnPerCopyEnd) {
+    const auto VoiceReturns = [](const std::u16string& AText) {
+        int N = 0;
+        bool bVoice = false;
+        size_t Start = 0;
+        while (Start <= AText.size()) {
+            size_t End = AText.find_first_of(u"\r\n", Start);
+            if (End == std::u16string::npos) End = AText.size();
+            const std::u16string L = AText.substr(Start, End - Start);
+            if (!L.empty() && L[0] == u'.') bVoice = L == u".Voice";
+            if (bVoice)
+                for (char16_t C : L) N += C == u'$';
+            Start = End + 1;
+        }
+        return N;
+    };
+    for (const std::u16string Line : {u"1 2 3 4 |] $(True)", u"1 2 3 4 |]"}) {
+        const std::u16string Song = u".Voice\r" + Line + u"\r";
+        const int Own = VoiceReturns(Song) == 0 ? 1 : VoiceReturns(Song);
+        EXPECT_EQ(VoiceReturns(gen::RepeatSong(Song, 3)), 2 * Own + VoiceReturns(Song))
+            << std::string(Line.begin(), Line.end());
+    }
+}

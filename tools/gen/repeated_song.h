@@ -76,7 +76,14 @@ inline std::u16string RepeatSong(const std::u16string& ASong, int ARepeats) {
     for (int R = 0; R < ARepeats; ++R)
         for (std::u16string L : Voice) {
             const size_t End = L.rfind(u"|]");
-            if (R + 1 < ARepeats && End != std::u16string::npos) L.replace(End, 2, u"| $");
+            if (R + 1 < ARepeats && End != std::u16string::npos) {
+                // The copy goes on after a paragraph return; a line that already ends its
+                // paragraph ("|] $(True)") keeps its own return rather than gaining a second.
+                size_t Next = End + 2;
+                while (Next < L.size() && (L[Next] == u' ' || L[Next] == u'\t')) ++Next;
+                const bool bHasReturn = Next < L.size() && L[Next] == u'$';
+                L.replace(End, 2, bHasReturn ? u"|" : u"| $");
+            }
             if (!L.empty()) Put(L);
         }
     Put(u"");
