@@ -140,6 +140,7 @@ bool ClipBoard_StandardMode_CanCopy(const TNuo4SimpleBuffer& B,
         It.AttachmentsItem = ItemValue(B, Item);
         Clip.AttachmentsInfoArray.push_back(std::move(It));
     }
+    ClipBoard_CopyLyrics(B, Range, Clip);
     AClip = std::move(Clip);
     R.WithSelection(VoiceEdit_ClearToCaret(S));
     return VoiceEdit_Finish(R, true);
@@ -151,6 +152,10 @@ bool ClipBoard_StandardMode_CanCut(const TNuo4SimpleBuffer& B,
     TrecNuo4ClipBoardData_StandardMode Clip;
     if (!ClipBoard_StandardMode_CanCopy(B, Clip, R)) return false;
     if (!CanDeleteBasicSymbol_Selection(B, R)) return Refuse(R, "the selection cannot be deleted");
+    TNuo4ABCTextReplaceItems Lyrics;
+    if (!ClipBoard_CutLyrics(B, VoiceEdit_SelectionRange(B.InternalStatus.Selection), Lyrics))
+        return Refuse(R, "the lyrics of the selection cannot be taken out");
+    VoiceEdit_AddItems(R.Items, Lyrics);
     AClip = std::move(Clip);
     return true;
 }
@@ -198,6 +203,10 @@ bool ClipBoard_StandardMode_CanPaste(const TNuo4SimpleBuffer& B,
             return Refuse(R, "the attachments cannot be added");
         VoiceEdit_AddItems(R.Items, Added);
     }
+    TNuo4ABCTextReplaceItems Lyrics;
+    if (!ClipBoard_PasteLyrics(B, P, AClip, Lyrics))
+        return Refuse(R, "the lyrics cannot be pasted");
+    VoiceEdit_AddItems(R.Items, Lyrics);
     R.WithSelection(VoiceEdit_CaretAfter(P - 1, AClip.BasicSymbolCount));
     return VoiceEdit_Finish(R, true);
 }

@@ -32,6 +32,23 @@ bool ClipBoard_StandardMode_CanPaste(const TNuo4SimpleBuffer& B,
                                      const TrecNuo4ClipBoardData_StandardMode& AClip,
                                      TrecNuo4EditResult& R);
 
+// ---- Lyrics with the standard clipboard ------------------------------------------------------
+
+// The note flags of the basic range and, per verse number, the lyrics on its notes.
+void ClipBoard_CopyLyrics(const TNuo4SimpleBuffer& B, TKoRange ARange,
+                          TrecNuo4ClipBoardData_StandardMode& AClip);
+// Items that take the lyrics of the range's notes out of their verses; every skip marker and
+// verse start after the range is rewritten to stay on its note once the range is deleted.
+bool ClipBoard_CutLyrics(const TNuo4SimpleBuffer& B, TKoRange ARange,
+                         TNuo4ABCTextReplaceItems& AItems);
+// Items that write the clipboard's lyrics at the symbols pasted at basic index AAt: into the
+// verse of the same number that runs through AAt (or ends before it with no note left for a
+// lyric, or begins on the first note after it), else as a new verse; the markers and verse
+// starts after AAt are rewritten to stay on their notes.
+bool ClipBoard_PasteLyrics(const TNuo4SimpleBuffer& B, int32_t AAt,
+                           const TrecNuo4ClipBoardData_StandardMode& AClip,
+                           TNuo4ABCTextReplaceItems& AItems);
+
 // ---- Extend mode: the attachments items of one basic symbol ---------------------------------
 
 // Every attachments item owned by basic symbol AIndex; false when it owns none.

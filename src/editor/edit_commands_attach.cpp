@@ -7,6 +7,7 @@
 
 #include "edit/edit_attach.h"
 #include "edit/edit_brace.h"
+#include "edit/edit_branch.h"
 #include "edit/edit_clipboard.h"
 #include "edit/edit_fangzi.h"
 #include "edit/edit_lyrics.h"
@@ -225,10 +226,24 @@ bool ArcHeight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t ADelta) {
     return Run(H, [&](TrecNuo4EditResult& A) { return CanSetArcABCInfo_Highlight(B, Info, A); });
 }
 
+// An items answer applied with the highlight kept where it is.
+template <class F>
+bool RunItemsKeep(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, F&& ARequest) {
+    TNuo4ABCTextReplaceItems Items;
+    const TrecNuo4Highlight Keep = HL(B);
+    return ARequest(Items) && Nuo4ApplyEdit(H, Items, nullptr, &Keep, false);
+}
+
 bool HighlightUpDown(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t ADelta) {
     const TrecNuo4Highlight& Hl = HL(B);
     if (!Hl.IsAttach()) return false;
     if (B.Attach_IsArc(Hl.AttachIndex)) return ArcHeight(H, B, ADelta);
+    // A temporary voice is a melody: Up and Down move all its notes a step (Ctrl moves it).
+    if (Highlight_IsAttachBranch(B))
+        return RunItemsKeep(H, B, [&](TNuo4ABCTextReplaceItems& I) {
+            return CanEditAttachBranch_Transpose(B, Hl.AttachIndex, -1, ADelta < 0 ? 1 : -1, false,
+                                                 I);
+        });
     if (B.Attach_IsLyric(Hl.AttachIndex))
         return Run(H, [&](TrecNuo4EditResult& A) {
             return CanSelectLyricToEdit_Highlight(B, ADelta < 0 ? mdUp : mdDown, A);
@@ -236,6 +251,156 @@ bool HighlightUpDown(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t ADe
     return Run(H, [&](TrecNuo4EditResult& A) {
         return CanInlineEditAttach_Highlight(
             B, ADelta < 0 ? aticaMoveUp_Small : aticaMoveDown_Small, A);
+    });
+}
+
+// ---- Extend mode: digits and the second words of the highlight --------------------------------
+
+// A digit on the highlight: the tuplet number of an arc written in the voice or of a special
+// arc (0 none), or how many notes a lyric's skip marker passes over (0 removes it).
+bool HighlightDigit(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t ADigit) {
+    const TrecNuo4Highlight& Hl = HL(B);
+    const int32_t I = Hl.IsAttach() ? Hl.AttachIndex : -1;
+    if (I >= 0 && B.Attach_IsArc(I)) {
+        const int32_t Arc = VoiceEdit_ArcIndexFromAttachIndex(B, I);
+        if (Arc < 0 || Arc >= int32_t(B.ArcInfoArray.size())) return false;
+        TrecNuo4ArcABCInfo Info = B.ArcInfoArray[Arc].ABCInfo;
+        Info.TupletNumber = ADigit;
+        return Run(H,
+                   [&](TrecNuo4EditResult& A) { return CanSetArcABCInfo_Highlight(B, Info, A); });
+    }
+    if (I >= 0 && B.Attach_IsAttachArc(I))
+        return Run(H, [&](TrecNuo4EditResult& A) {
+            return CanChangeAttachArc_TupletNumber_Highlight(B, ADigit, A);
+        });
+    if (I >= 0 && B.Attach_IsLyric(I)) {
+        TrecNuo4HorzLocation L;
+        L.SetToInvalid();
+        if (ADigit > 0) L.InitializeToSkipNoteCount(ADigit);
+        return RunItemsKeep(H, B, [&](TNuo4ABCTextReplaceItems& Items) {
+            return Lyrics_CanChangeLyricRightLocation(B, I, L, Items);
+        });
+    }
+    H.ShowMessage(
+        QStringLiteral("数字键：选中弧线时设定连音数，选中歌词时设定它后面跳过的音符数。"));
+    return false;
+}
+
+// The notes of the score counted from 1 (rests too), as a verse start is asked for.
+int32_t NoteNumberOf(const TNuo4SimpleBuffer& B, int32_t ABasicIndex) {
+    int32_t N = 0;
+    for (int32_t I = 0; I <= ABasicIndex && I < B.Basic_GetCount(); ++I)
+        if (B.Basic_IsNote(I)) ++N;
+    return N;
+}
+int32_t BasicIndexOfNoteNumber(const TNuo4SimpleBuffer& B, int32_t ANumber) {
+    for (int32_t I = 0, N = 0; I < B.Basic_GetCount(); ++I)
+        if (B.Basic_IsNote(I) && ++N == ANumber) return I;
+    return -1;
+}
+
+// The highlighted attachments item's header as written ("Text@@2(0.50,-2.50)").
+bool ItemHeader(const TNuo4SimpleBuffer& B, TrecNuo4SectionItem_Attachments_Header& AHeader) {
+    const std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
+    TrecNuo4SectiontItemWithParseInfo_Attachments A;
+    int32_t End = -1;
+    if (T.empty() || !ReadAttachmentItem(T, TKoRange(0, int32_t(T.size())), A, End)) return false;
+    AHeader = A.Value.Header;
+    return true;
+}
+
+// Shift+Enter: on a lyric, the note its verse starts at; on an attachment, its header (kind,
+// location and offsets).
+bool HighlightDetails(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
+    const int32_t I = HL(B).IsAttach() ? HL(B).AttachIndex : -1;
+    int32_t Verse = -1, Pos = -1;
+    if (I >= 0 && Lyrics_GetLyricPos(B, I, Verse, Pos)) {
+        const auto* V = LyricsEdit_Verse(B, Verse);
+        if (!V) return false;
+        std::u16string T = QString::number(NoteNumberOf(B, V->FromBasicIndex)).toStdU16String();
+        if (!Ask(H, QStringLiteral("歌词段的位置"),
+                 QStringLiteral("这一段歌词从第几个音符开始（休止符也算，从1数起）："), T))
+            return false;
+        bool bOk = false;
+        const int32_t Note = BasicIndexOfNoteNumber(B, Q(T).toInt(&bOk));
+        if (!bOk || Note < 0) {
+            H.ShowMessage(QStringLiteral("没有这个音符：") + Q(T));
+            return false;
+        }
+        return RunItemsKeep(H, B, [&](TNuo4ABCTextReplaceItems& Items) {
+            return Lyrics_CanMoveVerse_FromNoteIndex(B, Verse, Note, Items);
+        });
+    }
+    TrecNuo4SectionItem_Attachments_Header Old;
+    if (I < 0 || !B.Attach_IsAttachments(I) || !ItemHeader(B, Old)) {
+        H.ShowMessage(
+            QStringLiteral("Shift+Enter：选中歌词时设定歌词段从哪个音符开始，"
+                           "选中附属符号时修改它的位置与偏移。"));
+        return false;
+    }
+    std::u16string T = Old.ToABCText();
+    if (!Ask(H, QStringLiteral("附属符号的位置"), QStringLiteral("类型@位置(横向偏移,纵向偏移)："),
+             T))
+        return false;
+    TrecNuo4SectionItem_Attachments_Header New;
+    TNuo4ABCTokenInfoItems Tokens;
+    int32_t End = -1;
+    if (!ReadAttachmentItemHeader(T, TKoRange(0, int32_t(T.size())), New, Tokens, End) ||
+        End != int32_t(T.size()) - 1 || New.aType != Old.aType) {
+        H.ShowMessage(QStringLiteral("代码有误，没有修改：") + Q(T));
+        return false;
+    }
+    return Run(
+        H, [&](TrecNuo4EditResult& A) { return CanChangeAttachmentsHeader_Highlight(B, New, A); });
+}
+
+// Ctrl+Enter: the highlighted attachment's X offset, in digit widths.
+bool HighlightOffsetX(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
+    TrecNuo4SectionItem_Attachments_Header Old;
+    if (!Highlight_IsAttachments(B) || !ItemHeader(B, Old)) {
+        H.ShowMessage(QStringLiteral("请先按Tab键选中一个附属符号。"));
+        return false;
+    }
+    std::u16string T = QString::number(Old.OffsetCoef.X, 'f', 2).toStdU16String();
+    if (!Ask(H, QStringLiteral("横向偏移"), QStringLiteral("横向偏移（以数字宽度计）："), T))
+        return false;
+    bool bOk = false;
+    const float X = Q(T).toFloat(&bOk);
+    if (!bOk || !std::isfinite(X)) {
+        H.ShowMessage(QStringLiteral("不是数字：") + Q(T));
+        return false;
+    }
+    return Run(H, [&](TrecNuo4EditResult& A) {
+        return CanChangeAttachmentsOffsetCoefX_Highlight(B, X, A);
+    });
+}
+
+// Ctrl+Left/Right on a lyric move it (and the lyrics after it in its verse) by a note;
+// Ctrl+Shift also moves the later verses of its numbers. Other nudges do not apply to lyrics.
+bool LyricMove(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t AAction) {
+    int32_t Offset = 0;
+    bool bAll = false;
+    switch (TNuo4InlineChangeAction(AAction)) {
+        case aticaMoveLeft_Small:
+            Offset = -1;
+            break;
+        case aticaMoveRight_Small:
+            Offset = 1;
+            break;
+        case aticaMoveLeft_Large:
+            Offset = -1, bAll = true;
+            break;
+        case aticaMoveRight_Large:
+            Offset = 1, bAll = true;
+            break;
+        default:
+            return false;
+    }
+    if (!bAll)
+        return Run(
+            H, [&](TrecNuo4EditResult& A) { return Lyrics_CanMoveLyrics_Highlight(B, Offset, A); });
+    return RunItemsKeep(H, B, [&](TNuo4ABCTextReplaceItems& I) {
+        return Lyrics_CanMoveLyrics_All_FromLyric(B, HL(B).AttachIndex, Offset, true, I);
     });
 }
 
@@ -551,6 +716,7 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
                 return CanStepAttachValue_Highlight(B, C.Param == 1, A);
             });
         case ecInlineChange:
+            if (M == emExtend && Highlight_IsLyric(B) && LyricMove(H, B, C.Param)) return true;
             if (M == emPage)
                 return Run(H, [&](TrecNuo4EditResult& A) {
                     return CanInlineEditPageSymbol_Highlight(B, TNuo4InlineChangeAction(C.Param),
@@ -584,6 +750,12 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
                 return CanAddTitleBlockAsPageSymbol_Page(B, P, A);
             });
         }
+        case ecHighlightDigit:
+            return HighlightDigit(H, B, C.Param);
+        case ecHighlightDetails:
+            return HighlightDetails(H, B);
+        case ecHighlightOffsetX:
+            return HighlightOffsetX(H, B);
         case ecToggleLineLock: {
             // Locked lines keep their spacing through later edits; F8 again frees them.
             TNuo4ABCTextReplaceItems Items;

@@ -58,6 +58,9 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecAddMemo",
                                         "ecAddPageTitleBlock",
                                         "ecToggleLineLock",
+                                        "ecHighlightDigit",
+                                        "ecHighlightDetails",
+                                        "ecHighlightOffsetX",
                                         "ecSwitchTab",
                                         "ecSilenceAudition",
                                         "ecZoomStep",
@@ -333,6 +336,11 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_PageDown, None, ecStepValue, 1);
     // Nudging the highlighted attachment: Ctrl small steps, Ctrl+Shift large ones, Alt sizes.
     AddNudges(Ctrl, CtrlShift);
+    for (int32_t D = 0; D <= 9; ++D) Add(Qt::Key(Qt::Key_0 + D), None, ecHighlightDigit, D);
+    for (Qt::Key K : {Qt::Key_Return, Qt::Key_Enter}) {
+        Add(K, Shift, ecHighlightDetails);
+        Add(K, Ctrl, ecHighlightOffsetX);
+    }
 
     // ---- Page mode ---------------------------------------------------------------------------
     Mode = emPage;

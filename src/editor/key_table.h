@@ -65,6 +65,9 @@ enum TNuo4EditorCommand : uint8_t {
     ecAddMemo,            // page mode F5: a text box on the current page
     ecAddPageTitleBlock,  // page mode F6
     ecToggleLineLock,     // layout mode F8: the lines' advance widths locked, or unlocked
+    ecHighlightDigit,     // extend mode 0-9, Param the digit: an arc's tuplet, a lyric's skip
+    ecHighlightDetails,   // extend mode Shift+Enter: a verse's first note, an item's header
+    ecHighlightOffsetX,   // extend mode Ctrl+Enter: the attachment's X offset coefficient
     // Commands of the window (general keys): the host runs them.
     ecSwitchTab,
     ecSilenceAudition,

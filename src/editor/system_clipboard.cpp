@@ -123,10 +123,12 @@ bool Nuo4Clipboard_StandardFromVoiceText(const QString& AText,
         return false;
     }
     int32_t Count;
+    std::vector<uint8_t> Flags;
     {
         TNuo4MeasureSurfaceScope Surface;
         TNuo4SimpleBuffer B(&ABC);
         Count = B.Basic_GetCount();
+        for (int32_t I = 0; I < Count; ++I) Flags.push_back(B.Basic_IsNote(I) ? 1 : 0);
     }
     if (Count <= 0) {
         AWhyNot = NotVoice;
@@ -135,6 +137,7 @@ bool Nuo4Clipboard_StandardFromVoiceText(const QString& AText,
     AClip.Clear();
     AClip.BasicSymbolCount = Count;
     AClip.ABCText_VoiceSection = std::move(T);
+    AClip.NoteFlags = std::move(Flags);
     return true;
 }
 
@@ -146,12 +149,13 @@ bool Nuo4Clipboard_ReadMimeData(const QMimeData* AData, TrecNuo4ClipBoardData_St
     if (OwnBody(AData, cbkStandardMode, Body, bFound, AWhyNot)) {
         TrecNuo4ClipBoardData_StandardMode C, Check;
         QString Unused;
-        // The count places the attachments and moves those after the caret: it must be the
-        // number of symbols the text makes, whoever offered the stream.
+        // The count places the attachments and moves those after the caret, the note flags
+        // count the lyrics' skip markers: both must be those of the symbols the text makes,
+        // whoever offered the stream.
         if (!C.FromMemeoryStream(Body) || C.IsEmpty() ||
             !Nuo4Clipboard_StandardFromVoiceText(QString::fromStdU16String(C.ABCText_VoiceSection),
                                                  Check, Unused) ||
-            Check.BasicSymbolCount != C.BasicSymbolCount) {
+            Check.BasicSymbolCount != C.BasicSymbolCount || Check.NoteFlags != C.NoteFlags) {
             AWhyNot = QStringLiteral("剪贴板中的数据已损坏。");
             return false;
         }

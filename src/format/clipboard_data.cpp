@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "format/lyric_data.h"
+
 namespace nuo4 {
 
 namespace {
@@ -46,6 +48,11 @@ class TStreamReader {
         }
         return true;
     }
+    bool Byte(uint8_t& AValue) {
+        if (Left() < 1) return false;
+        AValue = FStream[FPos++];
+        return true;
+    }
     // A count of items that take at least AMinBytes each: never more than the bytes left allow.
     bool Count(int32_t& ACount, size_t AMinBytes) {
         return Int32(ACount) && ACount >= 0 && size_t(ACount) <= Left() / AMinBytes;
@@ -59,6 +66,24 @@ class TStreamReader {
 bool ReadItem(TStreamReader& R, TrecNuo4SectionItem_Attachments& AItem) {
     std::u16string T;
     return R.String(T) && ClipBoard_ReadAttachmentsItemText(T, AItem);
+}
+
+bool HasLineBreak(TText AText) {
+    for (char16_t C : AText)
+        if (C == u'\r' || C == u'\n') return true;
+    return false;
+}
+
+// A verse prefix alone, "W" to ":".
+bool ReadPrefixText(TText AText, TrecNuo4LyricVersePrefix& APrefix) {
+    if (AText.empty() || HasLineBreak(AText)) return false;
+    TrecNuo4LyricVersePrefix_WithParseInfo P;
+    int32_t End = -1;
+    if (!ReadLyricVersePrefix(AText, TKoRange(0, int32_t(AText.size())), P, End) ||
+        End != int32_t(AText.size()) - 1)
+        return false;
+    APrefix = P.Value;
+    return true;
 }
 
 }  // namespace
@@ -92,6 +117,14 @@ bool ClipBoard_ReadAttachmentsItemText(TText AText, TrecNuo4SectionItem_Attachme
     return true;
 }
 
+bool ClipBoard_ReadLyricText(TText AText) {
+    if (AText.empty() || HasLineBreak(AText)) return false;
+    TrecNuo4ABCParseInfo_PureLyric L;
+    int32_t End = -1;
+    return ReadPureLyric(AText, TKoRange(0, int32_t(AText.size())), L, End) &&
+           End == int32_t(AText.size()) - 1 && L.Data.IsValid();
+}
+
 TrecNuo4SectionItem_Attachments
 TrecNuo4ClipBoardData_StandardMode_AttachmentsInfoItem::GetNewAttachmnetsItem(
     int32_t AFirstIndex) const {
@@ -110,6 +143,19 @@ void TrecNuo4ClipBoardData_StandardMode::ToMemeoryStream(TNuo4ClipBoardStream& A
     for (const auto& I : AttachmentsInfoArray) {
         PutInt32(AStream, I.BasicIndex);
         PutString(AStream, I.AttachmentsItem.ToABCText());
+    }
+    PutInt32(AStream, static_cast<int32_t>(NoteFlags.size()));
+    for (uint8_t F : NoteFlags) AStream.push_back(F ? 1 : 0);
+    PutInt32(AStream, static_cast<int32_t>(LyricsVerseArray.size()));
+    for (const auto& V : LyricsVerseArray) {
+        TrecNuo4LyricVersePrefix P = V.VersePrefix;
+        P.HorzLocation.SetToDefault();  // not used: any location makes the long form read
+        PutString(AStream, P.ToABCText(false));
+        PutInt32(AStream, static_cast<int32_t>(V.Lyrics.size()));
+        for (const auto& L : V.Lyrics) {
+            PutInt32(AStream, L.BasicIndex);
+            PutString(AStream, L.LyricText);
+        }
     }
 }
 
@@ -130,6 +176,36 @@ bool TrecNuo4ClipBoardData_StandardMode::FromMemeoryStream(const TNuo4ClipBoardS
             !ReadItem(R, It.AttachmentsItem))
             return false;
         D.AttachmentsInfoArray.push_back(std::move(It));
+    }
+    // One flag per symbol, each 0 or 1.
+    int32_t N;
+    if (!R.Count(N, 1) || N != D.BasicSymbolCount) return false;
+    for (int32_t I = 0; I < N; ++I) {
+        uint8_t F;
+        if (!R.Byte(F) || F > 1) return false;
+        D.NoteFlags.push_back(F);
+    }
+    // Each verse is at least its prefix's length and its count; each lyric at least its index
+    // and its text's length. Lyrics stand on copied notes in strictly rising order.
+    int32_t V;
+    if (!R.Count(V, 8)) return false;
+    for (int32_t I = 0; I < V; ++I) {
+        TrecNuo4ClipBoardData_StandardMode_LyricsVerse Verse;
+        std::u16string Prefix;
+        int32_t K;
+        if (!R.String(Prefix) || !ReadPrefixText(Prefix, Verse.VersePrefix) || !R.Count(K, 8) ||
+            K == 0)
+            return false;
+        for (int32_t J = 0; J < K; ++J) {
+            TrecNuo4ClipBoardData_StandardMode_LyricItem L;
+            if (!R.Int32(L.BasicIndex) || L.BasicIndex < 0 || L.BasicIndex >= N ||
+                !D.NoteFlags[size_t(L.BasicIndex)] ||
+                (!Verse.Lyrics.empty() && L.BasicIndex <= Verse.Lyrics.back().BasicIndex) ||
+                !R.String(L.LyricText) || !ClipBoard_ReadLyricText(L.LyricText))
+                return false;
+            Verse.Lyrics.push_back(std::move(L));
+        }
+        D.LyricsVerseArray.push_back(std::move(Verse));
     }
     if (!R.AtEnd()) return false;
     *this = std::move(D);

@@ -5,7 +5,10 @@
 //
 // Streams are little-endian. A string is Int32 n (UTF-16 code units) then n units. Bodies:
 //   kind 0, standard mode: Int32 BasicSymbolCount; string voice text; Int32 m;
-//                          m x (Int32 relative index, string item text)
+//                          m x (Int32 relative index, string item text);
+//                          Int32 n (= BasicSymbolCount); n bytes, 1 for a note, else 0;
+//                          Int32 v; v x (string verse prefix; Int32 k;
+//                                        k x (Int32 relative index, string lyric text))
 //   kind 1, extend mode and kind 2, page mode: string text
 //   kind 3, attachments of one basic symbol: Int32 m; m strings, each an item's text
 // A framed stream (what the system clipboard carries) is Int32 kind, then the body.
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "format/lyric_prefix.h"
 #include "format/section_attachments.h"
 
 namespace nuo4 {
@@ -41,10 +45,34 @@ struct TrecNuo4ClipBoardData_StandardMode_AttachmentsInfoItem {
     TrecNuo4SectionItem_Attachments GetNewAttachmnetsItem(int32_t AFirstIndex) const;
 };
 
+// A lyric of a copied note: the note relative to the first copied symbol, and the lyric as
+// written in its verse (one lyric, no white space around it).
+struct TrecNuo4ClipBoardData_StandardMode_LyricItem {
+    int32_t BasicIndex = 0;
+    std::u16string LyricText;
+    bool operator==(const TrecNuo4ClipBoardData_StandardMode_LyricItem&) const = default;
+};
+
+// The lyrics of one verse number on the copied notes, in note order. The prefix gives the
+// verse numbers, the lyric line and the font; its location is not used.
+struct TrecNuo4ClipBoardData_StandardMode_LyricsVerse {
+    TrecNuo4LyricVersePrefix VersePrefix;
+    std::vector<TrecNuo4ClipBoardData_StandardMode_LyricItem> Lyrics;
+    bool operator==(const TrecNuo4ClipBoardData_StandardMode_LyricsVerse&) const = default;
+};
+
+// One line of text read as one lyric; false unless the whole text (white space after it
+// allowed) is that lyric.
+bool ClipBoard_ReadLyricText(TText AText);
+
 struct TrecNuo4ClipBoardData_StandardMode {
     int32_t BasicSymbolCount = 0;
     std::u16string ABCText_VoiceSection;
     std::vector<TrecNuo4ClipBoardData_StandardMode_AttachmentsInfoItem> AttachmentsInfoArray;
+    // Per copied symbol, 1 for a note: the skip markers of the lyrics around a paste count
+    // the pasted notes. Empty when unknown (then lyrics are left as they are).
+    std::vector<uint8_t> NoteFlags;
+    std::vector<TrecNuo4ClipBoardData_StandardMode_LyricsVerse> LyricsVerseArray;
 
     void Clear() { *this = TrecNuo4ClipBoardData_StandardMode(); }
     void Initialize() { Clear(); }

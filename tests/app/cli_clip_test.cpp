@@ -1,7 +1,7 @@
 #ifdef NUO4_CLI_WITH_RENDER
 // The clipboard through the command line: typed Ctrl+C and Ctrl+V paste the copied notes with
-// their attachments, and `edit copy FILE` writes a clipboard that `edit paste FILE` reads
-// (a file of another kind is refused).
+// their attachments and lyrics, and `edit copy FILE` writes a clipboard that `edit paste FILE`
+// reads (a file of another kind is refused).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +46,7 @@ class CliClip : public ::testing::Test {
         Dir = fs::temp_directory_path() / ("nuo4_clip_" + std::to_string(::getpid()));
         fs::create_directories(Dir);
         std::ofstream(Dir / "s.nuoabc", std::ios::binary)
-            << ".Voice\r\n1 2 | 3 4 |\r\n.Attachments\r\n"
+            << ".Voice\r\n1 2 | 3 4 |\r\n.Words\r\nW1@1,1:\r\n我 们 好 的\r\n.Attachments\r\n"
                "Text@@1(0.50,-2.50) = AttachText1, a\r\nDynamic@@2(0.5,-2.5) = 15, True\r\n"
                "Text@@4(0,-2.5) = AttachText1, z\r\n";
     }
@@ -57,13 +57,13 @@ class CliClip : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(CliClip, TypedCopyAndPasteBringTheNotesWithTheirAttachments) {
+TEST_F(CliClip, TypedCopyAndPasteBringTheNotesWithTheirAttachmentsAndLyrics) {
     const fs::path Out = Dir / "out.nuoabc";
     ASSERT_EQ(
         RunCli("type " + In() + " 'Shift+Right Shift+Right Ctrl+C End Ctrl+V' -o " + Out.string()),
         0);
     EXPECT_EQ(ReadText(Out),
-              ".Voice\n1 2 | 3 4 | 1 2\n.Attachments\n"
+              ".Voice\n1 2 | 3 4 | 1 2\n.Words\nW1@1,1:\n我 们 好 的 我 们\n.Attachments\n"
               "Text@@1(0.50,-2.50) = AttachText1, a\nDynamic@@2(0.5,-2.5) = 15, True\n"
               "Text@@4(0,-2.5) = AttachText1, z\n"
               "Text@@7(0.50,-2.50) = AttachText1, a, {}, [], $ff000000\n"
@@ -75,7 +75,7 @@ TEST_F(CliClip, AClipboardFileCarriesACopyToALaterPaste) {
     ASSERT_EQ(RunCli("edit " + In() + " copy " + Clip + " --selection 3,4"), 0);
     ASSERT_EQ(RunCli("edit " + In() + " paste " + Clip + " --caret 0 -o " + Out), 0);
     EXPECT_EQ(ReadText(Out),
-              ".Voice\n3 4 1 2 | 3 4 |\n.Attachments\n"
+              ".Voice\n3 4 1 2 | 3 4 |\n.Words\nW1@@1:\n好 的 我 们 好 的\n.Attachments\n"
               "Text@@3(0.50,-2.50) = AttachText1, a\nDynamic@@4(0.5,-2.5) = 15, True\n"
               "Text@@6(0,-2.5) = AttachText1, z\n"
               "Text@@1(0.00,-2.50) = AttachText1, z, {}, [], $ff000000\n");

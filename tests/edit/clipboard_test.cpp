@@ -1,13 +1,16 @@
 // The clipboards: what a copy keeps, what a paste writes (voice text, attachments at the pasted
 // symbols, later attachments moved along), the extend mode's attachments of one symbol, and a
-// property over generated scores: a pasted range brings every one of its attachments once, and
-// deleting the pasted symbols gives the score back.
+// property over generated scores: a pasted range brings every one of its attachments and
+// lyrics once, the others stay on their symbols, and undoing or deleting the pasted symbols
+// gives the score back.
 #include <algorithm>
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "edit/edit_clipboard.h"
+#include "edit/edit_lyrics.h"
 #include "edit_test_support.h"
 
 using namespace nuo4;
@@ -215,11 +218,54 @@ TEST_F(ClipBoard, ExtendModeCopiesOneSymbolsAttachmentsAndPastesTheKindsThatFit)
 
 namespace {
 
+// One or two verses on random notes (never rests), their markers counting the notes passed
+// over, now and then as bar lines; the first verse starts at its note's measure and number.
+std::string GenerateWords(std::mt19937& ARng, const std::vector<bool>& AIsNote,
+                          const std::vector<bool>& AIsRest) {
+    static const char* const Texts[] = {"我", "{们_}", "（好）", "的，", "{(女)[你]}", "他"};
+    // Measure and note number of each symbol, from 1.
+    std::vector<int32_t> Measure, NoteNo;
+    for (int32_t I = 0, M = 1, N = 0; I < int32_t(AIsNote.size()); ++I) {
+        if (AIsNote[size_t(I)]) ++N;
+        Measure.push_back(M);
+        NoteNo.push_back(N);
+        if (!AIsNote[size_t(I)]) M += 1, N = 0;
+    }
+    std::string W;
+    const int Verses = 1 + int(ARng() % 2);
+    for (int V = 1; V <= Verses; ++V) {
+        std::vector<int32_t> On;
+        for (int32_t I = int32_t(ARng() % 4); I < int32_t(AIsNote.size()); ++I)
+            if (AIsNote[size_t(I)] && !AIsRest[size_t(I)] && (On.empty() || ARng() % 4 != 0))
+                On.push_back(I);
+        if (On.empty()) continue;
+        W += "W" + std::to_string(V) +
+             (V == 1 ? "@" + std::to_string(Measure[size_t(On[0])]) + "," +
+                           std::to_string(NoteNo[size_t(On[0])])
+                     : "@@" + std::to_string(On[0] + 1)) +
+             ":\r";
+        for (size_t K = 0; K < On.size(); ++K) {
+            W += Texts[(K + size_t(V)) % std::size(Texts)];
+            if (K + 1 == On.size()) break;
+            int32_t Between = 0, Bars = 0;
+            for (int32_t I = On[K] + 1; I < On[K + 1]; ++I) AIsNote[size_t(I)] ? ++Between : ++Bars;
+            // A bar-line marker lands on a measure's first notes: written where it says so.
+            if (Bars == 1 && NoteNo[size_t(On[K + 1])] == 1 && ARng() % 2)
+                W += "|";
+            else
+                W += std::string(size_t(Between), '/');
+            W += K % 5 == 4 ? "\r" : " ";
+        }
+        W += "\r";
+    }
+    return W;
+}
+
 // A voice of notes, slurs and bar lines with attachments of several kinds on random owners.
 std::u16string GenerateScore(std::mt19937& ARng, int32_t& ACount) {
     static const char* const Notes[] = {"1", "2_", "3", "5.", "6d", "1g", "0", "[13]", "4-"};
     std::string V;
-    std::vector<bool> IsNote;
+    std::vector<bool> IsNote, IsRest;
     const int N = 8 + int(ARng() % 10);
     bool bOpen = false;
     for (int I = 0; I < N; ++I) {
@@ -227,13 +273,16 @@ std::u16string GenerateScore(std::mt19937& ARng, int32_t& ACount) {
         if (ARng() % 5 == 0 && !bOpen) {
             V += ARng() % 2 ? "|" : "|[1.";
             IsNote.push_back(false);
+            IsRest.push_back(false);
             continue;
         }
         if (!bOpen && ARng() % 4 == 0) {
             V += "(";
             bOpen = true;
         }
-        V += Notes[ARng() % std::size(Notes)];
+        const char* Note = Notes[ARng() % std::size(Notes)];
+        V += Note;
+        IsRest.push_back(Note[0] == '0');
         if (bOpen && ARng() % 3 == 0) {
             V += ")";
             bOpen = false;
@@ -274,7 +323,23 @@ std::u16string GenerateScore(std::mt19937& ARng, int32_t& ACount) {
         }
         A += '\r';
     }
-    return u".Voice\r" + U16(V) + u"\r.Attachments\r" + U16(A);
+    const std::string W = GenerateWords(ARng, IsNote, IsRest);
+    return u".Voice\r" + U16(V) + u"\r.Attachments\r" + U16(A) + u".Words\r" + FromU8(W);
+}
+
+// Every lyric by verse number, note and text.
+std::multiset<std::tuple<int32_t, int32_t, std::string>> LyricsByNote(const TNuo4SimpleBuffer& B) {
+    std::multiset<std::tuple<int32_t, int32_t, std::string>> R;
+    const auto& Verses = B.GetABCBuffer()->Section_Lyrics.VerseBuffer;
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+        int32_t V, K;
+        if (!Lyrics_GetLyricPos(B, A, V, K)) continue;
+        std::string T = U8(Verses[size_t(V)].LyricsArray[size_t(K)].Text.Data.Text);
+        while (!T.empty() && T.back() == ' ') T.pop_back();
+        R.emplace(Verses[size_t(V)].VersePrefix.Value.VertInfo.VerseNumber,
+                  B.Attach_GetBasicIndex(A), T);
+    }
+    return R;
 }
 
 // Every attachments item that produced a symbol: its owner and its text without the location
@@ -332,7 +397,7 @@ TNuo4ABCTextReplaceItems Inverse(const std::u16string& AOld, TNuo4ABCTextReplace
 }  // namespace
 
 TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestoresTheScore) {
-    int Checked = 0;
+    int Checked = 0, LyricsCopied = 0;
     std::set<std::string> KindsCopied;
     for (uint32_t Seed = 1; Seed <= 40; ++Seed) {
         std::mt19937 Rng{Seed};
@@ -341,6 +406,7 @@ TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestores
         BuildText(Text);
         ASSERT_EQ(FBuf->Basic_GetCount(), N) << U8(Text);
         const auto Before = ItemsByOwner(*FBuf);
+        const auto LyricsBefore = LyricsByNote(*FBuf);
         const int32_t First = int32_t(Rng() % uint32_t(N));
         const int32_t Last = First + int32_t(Rng() % uint32_t(std::min(4, N - First)));
         const int32_t Len = Last - First + 1;
@@ -372,6 +438,19 @@ TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestores
         BuildText(Pasted);
         ASSERT_EQ(FBuf->Basic_GetCount(), N + Len) << U8(Pasted);
         EXPECT_EQ(ItemsByOwner(*FBuf), Expected) << "seed " << Seed << "\n" << U8(Pasted);
+        // So is every lyric of the range, in a verse of its number; the others stay on their
+        // notes.
+        std::multiset<std::tuple<int32_t, int32_t, std::string>> ExpectedLyrics;
+        for (const auto& [V, O, T] : LyricsBefore) {
+            ExpectedLyrics.emplace(V, O >= P ? O + Len : O, T);
+            if (O < First || O > Last) continue;
+            ExpectedLyrics.emplace(V, P + O - First, T);
+            ++LyricsCopied;
+        }
+        EXPECT_EQ(LyricsByNote(*FBuf), ExpectedLyrics)
+            << "seed " << Seed << " " << First << ".." << Last << " at " << P << "\n"
+            << U8(Text) << "\n"
+            << U8(Pasted);
 
         // The answer undone gives the text back exactly; deleting the pasted symbols gives
         // back every symbol and attachment (the voice's tokens, and owners by index).
@@ -391,6 +470,7 @@ TEST_F(ClipBoard, PastedRangeBringsEachOfItsAttachmentsOnceAndDeletingItRestores
         ++Checked;
     }
     EXPECT_EQ(Checked, 40);
+    EXPECT_GT(LyricsCopied, 20);
     // Every kind the generator writes was carried at least once.
     EXPECT_EQ(KindsCopied, (std::set<std::string>{"Arc", "Brace", "Branch", "Dynamic", "Extend",
                                                   "Often", "Text"}));

@@ -36,6 +36,25 @@ inline std::u16string U16(const std::string& S) {
     return std::u16string(S.begin(), S.end());
 }
 
+// UTF-8 (characters of the basic plane) to UTF-16.
+inline std::u16string FromU8(const std::string& S) {
+    std::u16string R;
+    for (size_t I = 0; I < S.size();) {
+        const unsigned char C = static_cast<unsigned char>(S[I]);
+        if (C < 0x80) {
+            R += char16_t(C);
+            I += 1;
+        } else if (C < 0xE0) {
+            R += char16_t(((C & 0x1F) << 6) | (S[I + 1] & 0x3F));
+            I += 2;
+        } else {
+            R += char16_t(((C & 0x0F) << 12) | ((S[I + 1] & 0x3F) << 6) | (S[I + 2] & 0x3F));
+            I += 3;
+        }
+    }
+    return R;
+}
+
 class EditTest : public ::testing::Test {
   public:
     void SetUp() override { Nuo4Render_Init(); }

@@ -48,6 +48,7 @@ std::string U8(const std::u16string& S) {
 TEST(AttachKeys, EachKeyReachesItsEdit) {
     const char* Melody = ".Voice\n1 2 | 3 4 :| 5 6 | 7 1g |]\n";
     const char* WithText = ".Voice\n1 2 | 3 4\n.Attachments\nText@1,1(0,-2.5) = AttachText1, x\n";
+    const char* Lyrics = ".Voice\n1 2 3 4 5\n.Words\nW1@1,1:\n我 们 好\n";
     struct {
         const char* Text;
         const char* Keys;
@@ -79,6 +80,22 @@ TEST(AttachKeys, EachKeyReachesItsEdit) {
         {WithText, "F1 Tab Ctrl+Up", {}, "(0.00,-2.60)", ""},
         {WithText, "F1 Tab PgUp", {}, "AttachText1, y", ""},
         {WithText, "F1 Tab Enter", {"Text@1,1(0,-2.5) = AttachText1, y"}, "AttachText1, y", ""},
+        // Extend mode digits: a lyric's skip marker, a slur's tuplet number.
+        {Lyrics, "F1 Tab 2", {}, "\xE6\x88\x91// ", ""},
+        {".Voice\n(1 2 3) 4\n", "F1 Tab 3", {}, "{(3}1", ""},
+        // Shift+Enter: the verse's first note by its number; an attachment's header.
+        {Lyrics, "F1 Tab Shift+Enter", {"3"}, "W1@1,3:", ""},
+        {WithText, "F1 Tab Shift+Enter", {"Text@1,2(0.00,-2.50)"}, "Text@1,2(0.00,-2.50)", ""},
+        // Ctrl+Right on a lyric: it moves a note to the right.
+        {Lyrics, "F1 Tab Right Ctrl+Right", {}, "\xE6\x88\x91/ ", ""},
+        // Ctrl+Enter: its X offset.
+        {WithText, "F1 Tab Ctrl+Enter", {"1.5"}, "Text@1,1(1.50,-2.50)", ""},
+        // Up on a temporary voice: its notes a step higher.
+        {".Voice\n1 2\n.Attachments\nBranch@1,1(0,-3) = True, 4, 4, 0, {1 2 3}\n",
+         "F1 Tab Up",
+         {},
+         "{2 3 4}",
+         ""},
         // Page mode: a text box added on the current page.
         {Melody, "Ctrl+F3 F5", {"说明"}, "说明", ""},
         // Layout mode: F8 locks the caret line's spacing.

@@ -26,6 +26,7 @@ TrecNuo4ClipBoardData_StandardMode Sample() {
     C.ABCText_VoiceSection = u"(1 2) |\r3_ 4";
     C.AttachmentsInfoArray.push_back({1, Item(u"Text@@1(0.50,-2.50) = AttachText1, a")});
     C.AttachmentsInfoArray.push_back({3, Item(u"Dynamic@@2(0.5,-2.5) = 15, True")});
+    C.NoteFlags = {1, 1, 0, 1, 1};
     return C;
 }
 
@@ -55,6 +56,11 @@ TEST(SystemClipboard, StandardClipboardReadsBackFromMimeDataAndTheClipboard) {
     QString Why;
     ASSERT_TRUE(Nuo4Clipboard_ReadMimeData(M.get(), D, Why)) << Why.toStdString();
     EXPECT_EQ(Describe(D), Describe(C));
+    // Note flags that are not those of the text's symbols would count the lyrics' skips wrong.
+    TrecNuo4ClipBoardData_StandardMode Bad = C;
+    Bad.NoteFlags[2] = 1;
+    std::unique_ptr<QMimeData> MB(Nuo4Clipboard_MakeMimeData(Bad));
+    EXPECT_FALSE(Nuo4Clipboard_ReadMimeData(MB.get(), D, Why));
 
     Nuo4Clipboard_PutStandard(C);
     TrecNuo4ClipBoardData_StandardMode E;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Two running copies of nuo4 on a virtual X display: two notes with a text attached are copied
-# in the first and pasted into the second through the system clipboard; the second saves.
-# Passes when the saved text holds the pasted notes and their attachment.
+# Two running copies of nuo4 on a virtual X display: two notes with a text attached and their
+# lyrics are copied in the first and pasted into the second through the system clipboard; the
+# second saves. Passes when the saved text holds the pasted notes, their attachment and lyrics.
 #   two_copies_clipboard_test.sh NUO4
 set -euo pipefail
 NUO4=$1
@@ -12,7 +12,7 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-printf '.Voice\r\n5 6 | 1 2 $\r\n.Attachments\r\nText@1,1(0,-2.5) = AttachText1, 稍快\r\n' \
+printf '.Voice\r\n5 6 | 1 2 $\r\n.Words\r\nW1@1,1:\r\n春 风 又 绿\r\n.Attachments\r\nText@1,1(0,-2.5) = AttachText1, 稍快\r\n' \
   > "$WORK/first.nuoabc"
 printf '.Voice\r\n7 7 $\r\n' > "$WORK/second.nuoabc"
 
@@ -57,4 +57,5 @@ case "$VOICE" in
   *) echo "the copied notes were not pasted: $VOICE"; exit 1 ;;
 esac
 printf '%s' "$TEXT" | grep -q '稍快' || { echo "the attachment did not travel with the notes"; exit 1; }
+printf '%s' "$TEXT" | grep -Eq 'W1@@[0-9]+: 春 风' || { echo "the lyrics did not travel with the notes"; exit 1; }
 echo "PASS"

@@ -31,6 +31,17 @@ TrecNuo4ClipBoardData_StandardMode SampleStandard() {
     C.ABCText_VoiceSection = U("1 (2 3) |\r\"渐\" 5_6_");
     int32_t I = 0;
     for (const char* T : kItemTexts) C.AttachmentsInfoArray.push_back({I++ % 9, ItemOf(T)});
+    C.NoteFlags = {1, 1, 1, 0, 0, 1, 1, 1, 1};
+    TrecNuo4ClipBoardData_StandardMode_LyricsVerse V;
+    V.VersePrefix.VertInfo.VerseNumber = 1;
+    V.VersePrefix.VertInfo.bLockVertLocation = true;
+    V.VersePrefix.VertInfo.VertLocation_Locked = 2;
+    V.VersePrefix.ExtraInfo.Scale = 0.8f;
+    V.Lyrics = {{0, U("{(女)[我]}")}, {2, U("hel-")}, {6, U("{我_们__}")}};
+    C.LyricsVerseArray.push_back(V);
+    V.VersePrefix.SetToDefault();
+    V.Lyrics = {{1, U("，")}};
+    C.LyricsVerseArray.push_back(V);
     return C;
 }
 
@@ -44,6 +55,13 @@ void Str(TNuo4ClipBoardStream& S, const std::u16string& T) {
         S.push_back(uint8_t(C & 0xFF));
         S.push_back(uint8_t(C >> 8));
     }
+}
+
+// The note flags of ACount notes and no verses: what follows the items of a whole stream.
+void NoLyrics(TNuo4ClipBoardStream& S, int32_t ACount) {
+    Int32(S, ACount);
+    for (int32_t I = 0; I < ACount; ++I) S.push_back(1);
+    Int32(S, 0);
 }
 
 std::vector<std::string> ItemTexts(const TrecNuo4ClipBoardData_StandardMode& C) {
@@ -65,6 +83,8 @@ TEST(ClipBoardStream, StandardModeReadsBackEveryFieldAndItemKind) {
     EXPECT_EQ(Utf8(D.ABCText_VoiceSection), Utf8(C.ABCText_VoiceSection));
     ASSERT_EQ(D.AttachmentsInfoArray.size(), std::size(kItemTexts));
     EXPECT_EQ(ItemTexts(D), ItemTexts(C));
+    EXPECT_EQ(D.NoteFlags, C.NoteFlags);
+    EXPECT_EQ(D.LyricsVerseArray, C.LyricsVerseArray);
     for (size_t I = 0; I < D.AttachmentsInfoArray.size(); ++I)
         EXPECT_EQ(D.AttachmentsInfoArray[I].AttachmentsItem.Header.aType,
                   C.AttachmentsInfoArray[I].AttachmentsItem.Header.aType);
@@ -73,10 +93,10 @@ TEST(ClipBoardStream, StandardModeReadsBackEveryFieldAndItemKind) {
     const auto New = D.AttachmentsInfoArray[2].GetNewAttachmnetsItem(40);
     EXPECT_EQ(Utf8(New.ToABCText()).substr(0, 21), "Often@@43(0.00,-1.70)");
 
-    // An empty clipboard is four zero bytes, a string of none and no items.
+    // An empty clipboard is four zero bytes, a string of none, no items, no flags, no verses.
     TrecNuo4ClipBoardData_StandardMode E;
     E.ToMemeoryStream(S);
-    EXPECT_EQ(S, TNuo4ClipBoardStream(12, 0));
+    EXPECT_EQ(S, TNuo4ClipBoardStream(20, 0));
     ASSERT_TRUE(D.FromMemeoryStream(S));
     EXPECT_TRUE(D.IsEmpty());
 }
@@ -145,31 +165,94 @@ TEST(ClipBoardStream, CountsAndItemsThatDoNotHoldAreRejected) {
     Add("string length negative", [&](auto& S) { Int32(S, 1), Int32(S, -2), Int32(S, 0); });
     Add("string of 2^30 units", [&](auto& S) { Int32(S, 1), Int32(S, 1 << 30), Int32(S, 0); });
     Add("item count beyond the bytes", [&](auto& S) {
-        Int32(S, 2), Str(S, u"1 2"), Int32(S, 0x7fffffff), Int32(S, 0), Str(S, Item);
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 0x7fffffff), Int32(S, 0), Str(S, Item),
+            NoLyrics(S, 2);
     });
     Add("item count negative", [&](auto& S) { Int32(S, 2), Str(S, u"1 2"), Int32(S, -3); });
     Add("fewer items than counted",
         [&](auto& S) { Int32(S, 2), Str(S, u"1 2"), Int32(S, 2), Int32(S, 0), Str(S, Item); });
+    Add("flags of another count", [&](auto& S) {
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, Item), NoLyrics(S, 3);
+    });
     Add("a byte after the last item", [&](auto& S) {
-        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, Item), S.push_back(0);
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, Item), NoLyrics(S, 2),
+            S.push_back(0);
     });
-    Add("owner before the first symbol",
-        [&](auto& S) { Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, -1), Str(S, Item); });
-    Add("owner past the last symbol",
-        [&](auto& S) { Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 2), Str(S, Item); });
+    Add("owner before the first symbol", [&](auto& S) {
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, -1), Str(S, Item), NoLyrics(S, 2);
+    });
+    Add("owner past the last symbol", [&](auto& S) {
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 2), Str(S, Item), NoLyrics(S, 2);
+    });
     Add("item that does not read", [&](auto& S) {
-        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, u"Text@@1 = x");
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, u"Text@@1 = x"),
+            NoLyrics(S, 2);
     });
-    Add("empty item",
-        [&](auto& S) { Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, u""); });
+    Add("empty item", [&](auto& S) {
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, u""), NoLyrics(S, 2);
+    });
     Add("two items in one string", [&](auto& S) {
-        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, Item + u"\r" + Item);
+        Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0), Str(S, Item + u"\r" + Item),
+            NoLyrics(S, 2);
     });
     Add("item with text after it", [&](auto& S) {
         Int32(S, 2), Str(S, u"1 2"), Int32(S, 1), Int32(S, 0),
-            Str(S, u"Dynamic@@2(0.5,-2.5) = 15, True, False, True, x");
+            Str(S, u"Dynamic@@2(0.5,-2.5) = 15, True, False, True, x"), NoLyrics(S, 2);
     });
-    Add("empty clipboard with text", [&](auto& S) { Int32(S, 0), Str(S, u"1"), Int32(S, 0); });
+    Add("empty clipboard with text",
+        [&](auto& S) { Int32(S, 0), Str(S, u"1"), Int32(S, 0), NoLyrics(S, 0); });
+    // The lyrics after the items: two symbols, the first a note, then AVerses.
+    auto Lyr = [&](const char* AName, auto AVerses, uint8_t ASecondFlag = 0) {
+        Add(AName, [&](auto& S) {
+            Int32(S, 2), Str(S, u"1 |"), Int32(S, 0), Int32(S, 2), S.push_back(1),
+                S.push_back(ASecondFlag), AVerses(S);
+        });
+    };
+    Lyr(
+        "a flag that is neither 0 nor 1", [&](auto& S) { Int32(S, 0); }, 2);
+    Lyr("verse count beyond the bytes", [&](auto& S) { Int32(S, 1000), Str(S, u"W1@1,1:"); });
+    Lyr("verse without lyrics", [&](auto& S) { Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 0); });
+    Lyr("prefix that does not read",
+        [&](auto& S) { Int32(S, 1), Str(S, u"W0@1,1:"), Int32(S, 1), Int32(S, 0), Str(S, u"我"); });
+    Lyr("prefix with text after it", [&](auto& S) {
+        Int32(S, 1), Str(S, u"W1@1,1: 我"), Int32(S, 1), Int32(S, 0), Str(S, u"我");
+    });
+    Lyr("lyric on a bar line",
+        [&](auto& S) { Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 1), Int32(S, 1), Str(S, u"我"); });
+    Lyr(
+        "lyric past the last symbol",
+        [&](auto& S) { Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 1), Int32(S, 2), Str(S, u"我"); },
+        1);
+    Lyr(
+        "two lyrics on one note",
+        [&](auto& S) {
+            Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 2), Int32(S, 0), Str(S, u"我"), Int32(S, 0),
+                Str(S, u"们");
+        },
+        1);
+    Lyr("two lyrics in one string", [&](auto& S) {
+        Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 1), Int32(S, 0), Str(S, u"我 们");
+    });
+    Lyr("a lyric with a line break", [&](auto& S) {
+        Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 1), Int32(S, 0), Str(S, u"{我\r们}");
+    });
+    Lyr("a lyric that does not read", [&](auto& S) {
+        Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 1), Int32(S, 0), Str(S, u"{[ab}");
+    });
+    Lyr(
+        "fewer lyrics than counted",
+        [&](auto& S) { Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 2), Int32(S, 0), Str(S, u"我"); },
+        1);
+    // The same stream with a readable lyric is whole: the cases above fail by their fault.
+    {
+        TNuo4ClipBoardStream S;
+        Int32(S, 2), Str(S, u"1 |"), Int32(S, 0), Int32(S, 2), S.push_back(1), S.push_back(0);
+        Int32(S, 1), Str(S, u"W1@1,1:"), Int32(S, 1), Int32(S, 0), Str(S, u"我");
+        TrecNuo4ClipBoardData_StandardMode D;
+        ASSERT_TRUE(D.FromMemeoryStream(S));
+        ASSERT_EQ(D.LyricsVerseArray.size(), 1u);
+        EXPECT_EQ(Utf8(D.LyricsVerseArray[0].Lyrics[0].LyricText), "我");
+    }
     for (const TCase& C : Cases) {
         TrecNuo4ClipBoardData_StandardMode D = SampleStandard();
         EXPECT_FALSE(D.FromMemeoryStream(C.S)) << C.Name;
