@@ -94,6 +94,16 @@ bool Nuo4ShowTransposeDialog(QWidget* AParent, TrecNuo4FormInfo_Transpose& AInfo
     TNuo4FieldDialog D(AParent, QStringLiteral("移调"), std::move(Fields));
     if (auto* E = qobject_cast<QLineEdit*>(D.FieldWidget(QStringLiteral("OldKey"))))
         E->setReadOnly(true);
+    // Only the field of the chosen way can be changed.
+    if (auto* M = qobject_cast<QComboBox*>(D.FieldWidget(QStringLiteral("Mode")))) {
+        auto Enable = [&D, M] {
+            const bool bKey = M->currentData().toInt() == tpmKey;
+            D.FieldWidget(QStringLiteral("NewKey"))->setEnabled(bKey);
+            D.FieldWidget(QStringLiteral("Offset"))->setEnabled(!bKey);
+        };
+        QObject::connect(M, &QComboBox::currentIndexChanged, &D, Enable);
+        Enable();
+    }
     D.CheckAll = [&]() -> QString {
         R.Mode = TNuo4TransposeMode(Mode);
         if (R.Mode == tpmKey) {
@@ -138,7 +148,7 @@ bool Nuo4ShowKeyChangeDialog(QWidget* AParent, int32_t AOldKey12,
     TNuo4FieldDialog D(AParent, QStringLiteral("转调"), std::move(Fields));
     // The remark of the chosen key, worked out from the key before the note.
     QPushButton* Calc = Button(&D, "btnCalcRemark", QStringLiteral("按新调计算"));
-    QObject::connect(Calc, &QPushButton::clicked, &D, [&D, AOldKey12] {
+    auto CalcRemark = [&D, AOldKey12] {
         auto* C = qobject_cast<QComboBox*>(D.FieldWidget(QStringLiteral("NewKey")));
         int32_t P = 0, N = 0;
         if (!C || !Nuo4KeyChangeRemark(AOldKey12, C->currentData().toInt(), P, N)) return;
@@ -146,7 +156,11 @@ bool Nuo4ShowKeyChangeDialog(QWidget* AParent, int32_t AOldKey12,
         D.SetFieldText(QStringLiteral("NextNote"), QString::number(N));
         if (auto* B = qobject_cast<QCheckBox*>(D.FieldWidget(QStringLiteral("bIncludeNoteRemark"))))
             B->setChecked(true);
-    });
+    };
+    QObject::connect(Calc, &QPushButton::clicked, &D, CalcRemark);
+    // A new key brings its remark along; the degrees can still be typed.
+    if (auto* C = qobject_cast<QComboBox*>(D.FieldWidget(QStringLiteral("NewKey"))))
+        QObject::connect(C, &QComboBox::currentIndexChanged, &D, CalcRemark);
     D.AddExtraRow(
         QStringLiteral("原调 1=") + QString::fromStdU16String(Key12_DisplayName(AOldKey12)), Calc);
     D.CheckAll = [&]() -> QString {

@@ -43,16 +43,27 @@ bool BranchKey(const TNuo4SimpleBuffer& B, const TrecNuo4PhysicalKey& K, bool& b
                                              AItems);
     if (K.Key == Qt::Key_Delete)
         return CanEditAttachBranch_AdjustSymbolSpacing(B, A, Pos, nicaAWCoef_Unlock, 0, AItems);
-    if (K.Key >= Qt::Key_1 && K.Key <= Qt::Key_7) {
+    const bool bPitch = K.Key >= Qt::Key_1 && K.Key <= Qt::Key_7;
+    if (bPitch || K.Key == Qt::Key_H) {
         const TrecNuo4AttachBranchData* D = Branch_GetData(B, A);
         TrecNuo4NormalIndexAndRightlineIndex At;
         if (!D || !D->Basic_GetSymbolIndexAndRightlineIndex_FromIndexWithRightline(Pos, At))
             return false;
+        TNuo4ABCTextReplaceItems Voice;
+        if (!bPitch) {
+            // H hides the symbol at the position, or shows it again.
+            const TNuo4Symbol* S = D->Basic_GetSymbol(At.ASymbolIndex);
+            const TrecNuo4SymbolControlOptions* Old = S ? S->GetControlOptionsPtr() : nullptr;
+            if (!Old) return false;
+            TrecNuo4SymbolControlOptions O = *Old;
+            O.HideLevel = O.HideLevel == shlNone ? shlAll : shlNone;
+            return CanChangeControlOptions(*D, At.ASymbolIndex, O, Voice) &&
+                   Branch_ItemsToScoreText(B, A, Voice, AItems);
+        }
         const auto* N = dynamic_cast<const TNuo4SymbolNote*>(D->Basic_GetSymbol(At.ASymbolIndex));
         if (!N || N->IsDrum()) return false;
         TrecNuo4Pitch P;
         P.Initialize_ToNormalPitch(int32_t(K.Key - Qt::Key_0), N->GetMainNotePitch().Octave, 0);
-        TNuo4ABCTextReplaceItems Voice;
         return CanChangeNote_Pitch(*D, At.ASymbolIndex, P, Voice) &&
                Branch_ItemsToScoreText(B, A, Voice, AItems);
     }

@@ -118,7 +118,7 @@ bool TFormNuo4Main::StartWithinSymbolEdit() {
     statusBar()->showMessage(
         WithinSymbolEdit_IsBranch(*B)
             ? QStringLiteral("逐个调整：左右键选择位置，Ctrl+左右键调整间距（Delete恢复自动），"
-                             "上下键移调，数字键改音高，Esc结束。")
+                             "上下键移调，数字键改音高，H隐藏或显示，Esc结束。")
             : QStringLiteral("逐个调整：左右键选择延长线，Ctrl+左右键调整间距，Esc结束。"),
         8000);
     UpdateOverlay();

@@ -376,6 +376,7 @@ TEST(ToolDialogs, EditInsideAVoiceOrADashedNoteChangesThePosition) {
         {true, true, {{Qt::Key_End, {}}, {Qt::Key_Down, {}}}, "{5 5-- 7}"},
         {true, false, {{Qt::Key_Home, {}}, {Qt::Key_3, {}}}, "{3 6-- 7}"},
         {true, false, {{Qt::Key_Right, Qt::ControlModifier}}, "{5{C:"},
+        {true, false, {{Qt::Key_Right, {}}, {Qt::Key_H, {}}}, "{5 6--{C:0,None} 7}"},
         {false, false, {{Qt::Key_Right, {}}, {Qt::Key_Right, Qt::ControlModifier}}, "5--{"},
     };
     for (const auto& C : Cases) {
