@@ -85,6 +85,8 @@ bool NoteKey(TNuo4SimpleBuffer& B, const TrecNuo4PhysicalKey& K, bool& bTaken, b
     bTaken = true;
     if (SpacingAction(K, Action, Delta))
         return CanAdjustRightlineSpacingCoef(B, I, W.WithinSymbolPos_Note, Delta, false, AItems);
+    if (K.Modifiers == Qt::NoModifier && K.Key == Qt::Key_Delete)
+        return CanUnlockAWCoef(B, I, true, AItems);
     int32_t New = W.WithinSymbolPos_Note;
     if (K.Modifiers != Qt::NoModifier) {
         bTaken = false;

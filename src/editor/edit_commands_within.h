@@ -4,8 +4,8 @@
 // octave kept), H hides the symbol there or shows it again, Ctrl+Left and Ctrl+Right (with Shift,
 // larger) narrow or widen the spacing after the position and Delete lets the voice's own spacing
 // take it again; in a note with dashes Left, Right, Home and End walk its digits and dashes and
-// Ctrl+Left and Ctrl+Right change the gap after the position. Every change is an edit of the score,
-// the highlight kept.
+// Ctrl+Left and Ctrl+Right change the gap after the position, Delete unlocks its spacing. Every
+// change is an edit of the score, the highlight kept.
 
 #include "editor/edit_commands.h"
 #include "editor/key_table.h"

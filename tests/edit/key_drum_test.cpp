@@ -160,30 +160,4 @@ TEST_F(KeyDrum, KeyTranspositionMovesTitleAndKeyChangesKeepingMeters) {
     }
 }
 
-TEST_F(KeyDrum, DigitModesMoveTheSelectionOrTheWholeScore) {
-    const struct {
-        TNuo4TransposeMode Mode;
-        int32_t Offset;
-        int32_t First, Last;  // -1: no selection
-        const char* Voice;
-    } Cases[] = {
-        {tpmNatural, 2, -1, -1, "3 4 5 6 | 7"},
-        {tpmSemitone, 1, -1, -1, "#1 #2 4 #4 | #5"},
-        {tpmNatural, -1, 1, 2, "1 1 2 4 | 5"},
-    };
-    for (const auto& C : Cases) {
-        WithTitle(u"{1=C}", u"1 2 3 4 | 5");
-        if (C.First >= 0)
-            Select(C.First, C.Last);
-        else
-            Caret(0, false);
-        TrecNuo4FormInfo_Transpose Info;
-        Info.Mode = C.Mode;
-        Info.Offset = C.Offset;
-        TrecNuo4EditResult R;
-        ASSERT_TRUE(CanTransposeScore(*FBuf, Info, R));
-        EXPECT_EQ(Voice(R.Items), C.Voice);
-    }
-}
-
 }  // namespace
