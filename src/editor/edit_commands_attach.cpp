@@ -207,6 +207,11 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
             return System_CanChangePartName_Highlight(B, Name, A);
         });
     }
+    if (B.Attach_IsAttachBranch(I)) {
+        TrecNuo4KeyCommand C;
+        C.Command = ecEditBranch;
+        return H.RunWindowCommand(C);
+    }
     if (B.Attach_IsAttachments(I)) return EditItemLine(H, B, false);
     if (B.Attach_IsArc(I)) {
         H.ShowMessage(QStringLiteral("弧线：上下方向键调整高度，数字键设定连音数。"));
@@ -436,23 +441,11 @@ bool KeyChange(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
         H.ShowMessage(QStringLiteral("请把光标放在要转调的音符右边。"));
         return false;
     }
-    std::u16string T = u"1=C";
-    if (!Ask(H, QStringLiteral("转调"), QStringLiteral("新的调号（如 1=D）："), T)) return false;
-    const std::u16string Text = u"\u8F6C{" + T + u"}";
-    TrecNuo4SymbolAttachText R;
-    R.SetABCText(Text);
-    TrecNuo4KeySignature Key;
-    if (!R.IsKeyChange(Key)) {
-        H.ShowMessage(QStringLiteral("调号有误：") + Q(T));
-        return false;
-    }
-    // Written as it stands: the key is an element of the text, not plain characters.
-    TrecNuo4SectionItem_Attachments Item;
-    Item.SetToDefaultForText();
-    Item.Text.SetABCText(Text);
-    return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
-        return CanEditAttachmentsItem(B, setAdd, Owner, Item, -1, I);
-    });
+    // The key-change dialog is the window's; it answers with CanAddKeyChange.
+    TrecNuo4KeyCommand C;
+    C.Command = ecKeyChange;
+    C.Param = Owner;
+    return H.RunWindowCommand(C);
 }
 
 // The first character the music font draws: a new extend symbol starts there, and PgUp and

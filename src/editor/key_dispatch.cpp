@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "editor/edit_commands_within.h"
 #include "layout/buffer_caret.h"
 #include "layout/buffer_highlight.h"
 
@@ -131,7 +132,10 @@ bool IsNoteKeyCommand(TNuo4EditorCommand C) {
 
 // An edit inside a symbol: Home, End, Left and Right move inside it, Esc ends it.
 bool WithinSymbolKey(INuo4EditorHost& H, TNuo4SimpleBuffer& B, const TrecNuo4PhysicalKey& K) {
-    if (!WithinSymbolEdit_GetEnable(B) || K.Modifiers != Qt::NoModifier) return false;
+    if (!WithinSymbolEdit_GetEnable(B)) return false;
+    // The changes at the position, and the walk through a note's dashes.
+    if (K.Key != Qt::Key_Escape && Nuo4WithinSymbolEditKey(H, B, K)) return true;
+    if (K.Modifiers != Qt::NoModifier) return false;
     if (K.Key == Qt::Key_Escape) {
         WithinSymbolEdit_Disable(B);
         H.UpdateOverlay();

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 
 #include "edit/edit_apply.h"
+#include "edit/edit_key_drum.h"
 #include "editor/edit_state_check.h"
 #include "layout/simple_buffer.h"
 #include "render/measure_surface.h"
@@ -98,6 +99,24 @@ bool TNuo4HeadlessEditorHost::RunWindowCommand(const TrecNuo4KeyCommand& C) {
             return SetMode(TNuo4EditMode(C.Param));
         case ecSilenceAudition:
             return true;
+        case ecKeyChange: {
+            // Without the window's dialog the new key is asked as words ("1=D").
+            QString T = QStringLiteral("1=C");
+            if (!AskText(QStringLiteral("转调"), QStringLiteral("新的调号（如 1=D）："), T, false))
+                return false;
+            T = T.trimmed();
+            if (T.startsWith(QStringLiteral("1="))) T = T.mid(2);
+            TrecNuo4FormInfo_AddKeyChange Info;
+            Info.NewKey = -1;
+            for (int32_t K = 0; K < Nuo4Key17Count; ++K)
+                if (QString::fromStdU16String(Key17_Name(K)) == T) Info.NewKey = K;
+            TNuo4ABCTextReplaceItems Items;
+            if (Info.NewKey < 0 || !CanAddKeyChange(*FBuffer, C.Param, Info, Items)) {
+                Messages << QStringLiteral("调号有误：") + T;
+                return false;
+            }
+            return Nuo4ApplyEdit(*this, Items, nullptr, nullptr, false);
+        }
         default:
             // Tabs, zoom, saving and tool windows belong to a window.
             Messages << QStringLiteral("%1: 没有窗口").arg(QString::fromUtf8(EnumName(C.Command)));

@@ -76,6 +76,9 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecKeyAndTempo",
                                         "ecSpeedEntry",
                                         "ecSetupTitle",
+                                        "ecDrumConvert",
+                                        "ecEditBranch",
+                                        "ecWithinSymbolEdit",
                                         "ecPending"};
     return AValue <= ecPending ? Names[AValue] : "?";
 }
@@ -301,7 +304,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_F7, None, ecToggleArticulation);
     Add(Qt::Key_F7, Ctrl, ecAddBrace);
     Add(Qt::Key_F8, None, ecLyricVerse);
-    Pending(Qt::Key_F8, Shift, "锣鼓经转换");
+    Add(Qt::Key_F8, Shift, ecDrumConvert);
     Add(Qt::Key_F8, Ctrl, ecBarNumber);
     Add(Qt::Key_F12, Ctrl, ecKeyAndTempo);
     Add(Qt::Key_F12, CtrlShift, ecSpeedEntry);
@@ -324,6 +327,8 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_Delete, None, ecDeleteHighlight);
     Add(Qt::Key_Return, None, ecEditHighlight);
     Add(Qt::Key_Enter, None, ecEditHighlight);
+    Add(Qt::Key_Return, Shift, ecWithinSymbolEdit);
+    Add(Qt::Key_Enter, Shift, ecWithinSymbolEdit);
     Add(Qt::Key_F4, None, ecHighlightArc);
     Add(Qt::Key_F5, None, ecSpecialText);
     Add(Qt::Key_F7, None, ecExtendSymbol);
@@ -366,6 +371,8 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     // With an attachment highlighted the arrows (above) nudge it; Alt changes its size.
     AddSizes();
     Add(Qt::Key_F8, None, ecToggleLineLock);
+    Add(Qt::Key_Return, Shift, ecWithinSymbolEdit);
+    Add(Qt::Key_Enter, Shift, ecWithinSymbolEdit);
     return T;
 }
 

@@ -81,9 +81,12 @@ enum TNuo4EditorCommand : uint8_t {
     ecToggleAuxInfo,
     ecJustifyAll,
     ecToggleFloatToolWindow,
-    ecKeyAndTempo,  // the key-and-tempo window
-    ecSpeedEntry,   // the speed-entry window
-    ecSetupTitle,   // F11: the title-block dialog
+    ecKeyAndTempo,       // the key-and-tempo window
+    ecSpeedEntry,        // the speed-entry window
+    ecSetupTitle,        // F11: the title-block dialog
+    ecDrumConvert,       // Shift+F8: the selected notes as percussion characters
+    ecEditBranch,        // the highlighted temporary voice's dialog
+    ecWithinSymbolEdit,  // Shift+Enter: editing inside the highlighted voice or note
     // A command whose dialog or request does not exist yet: says so on the status bar.
     ecPending,  // Pending: its caption
 };

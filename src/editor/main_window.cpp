@@ -315,7 +315,8 @@ void TFormNuo4Main::CreateMenus() {
     Top->setCheckable(true);
     AddAction(Tools, "mnuSetFileAssociate", QStringLiteral("设定文件关联"), QKeySequence(),
               [this] { SetFileAssociate(); });
-    AddPending(Tools, "mnuTranspose", QStringLiteral("移调…"));
+    AddAction(Tools, "mnuTranspose", QStringLiteral("移调…"), QKeySequence(),
+              [this] { RunTransposeDialog(); });
     AddAction(Tools, "mnuCalcKeyAndTempo", QStringLiteral("测调测速…"),
               QKeySequence(Qt::CTRL | Qt::Key_F12), [this] { RunKeyTempoWindow(); });
     AddAction(Tools, "mnuSpeedEntry", QStringLiteral("SpeedEntry(演奏出谱)"),

@@ -253,6 +253,14 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     // The options are stored in the options file and the view drawn again.
     bool RunApplicationOptionsDialog();
     void RunDocInfoDialog();
+    // The tool dialogs (main_window_tool_dialogs.cpp): 移调…, the key change at the note
+    // AOwner, the selection's percussion characters, the highlighted temporary voice; and the
+    // edit inside the highlighted temporary voice or note with dashes.
+    bool RunTransposeDialog();
+    bool RunKeyChangeDialog(int32_t AOwner);
+    bool RunDrumDialog();
+    bool RunBranchDialog();
+    bool StartWithinSymbolEdit();
 
   private:
     bool ApplyDialogEdit(const TrecNuo4ABCTextReplaceItem& AItem);

@@ -151,6 +151,14 @@ bool TFormNuo4Main::RunWindowCommand(const TrecNuo4KeyCommand& C) {
         case ecSetupTitle:
             RunTitleDialog();  // cancelled or not, the key was the dialog's
             return true;
+        case ecKeyChange:
+            return RunKeyChangeDialog(C.Param);
+        case ecDrumConvert:
+            return RunDrumDialog();
+        case ecEditBranch:
+            return RunBranchDialog();
+        case ecWithinSymbolEdit:
+            return StartWithinSymbolEdit();
         case ecJustifyAll: {
             const TNuo4SimpleBuffer* B = GetSimpleBuffer();
             if (!B || B->ParagraphInfoArray.empty()) return false;

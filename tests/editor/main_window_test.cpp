@@ -127,10 +127,13 @@ TEST(EditorKeys, EveryKeyHasOneOwner) {
     }
     EXPECT_NE(F.W->Action("mnuUndo")->shortcut(), F.W->Action("mnuRedo")->shortcut());
     // Items whose feature is not there yet are present, disabled and say so.
-    QAction* Pdf = F.W->Action("mnuTranspose");
-    ASSERT_NE(Pdf, nullptr);
-    EXPECT_FALSE(Pdf->isEnabled());
-    EXPECT_FALSE(Pdf->toolTip().isEmpty());
+    QAction* Pending = nullptr;
+    for (QAction* A : F.W->findChildren<QAction*>())
+        if (A->text() == QStringLiteral("两端对齐")) Pending = A;
+    ASSERT_NE(Pending, nullptr);
+    EXPECT_FALSE(Pending->isEnabled());
+    EXPECT_FALSE(Pending->toolTip().isEmpty());
+    EXPECT_TRUE(F.W->Action("mnuTranspose")->isEnabled());
     EXPECT_EQ(F.W->Action("mnuToggleAuxInfoVisible")->shortcut(), QKeySequence(Qt::Key_F9));
 }
 

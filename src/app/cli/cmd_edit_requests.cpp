@@ -410,7 +410,8 @@ const std::vector<TEditRequestRow>& EditRequestTable() {
         for (auto Rows :
              {EditRequestRows_Caret(), EditRequestRows_Voice(), EditRequestRows_Spacing(),
               EditRequestRows_Branch(), EditRequestRows_Attach(), EditRequestRows_Lyrics(),
-              EditRequestRows_Page(), EditRequestRows_Clip(), EditRequestRows_Volta()})
+              EditRequestRows_Page(), EditRequestRows_Clip(), EditRequestRows_Volta(),
+              EditRequestRows_Keys()})
             T.insert(T.end(), Rows.begin(), Rows.end());
         return T;
     }();

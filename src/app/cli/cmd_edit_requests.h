@@ -51,6 +51,7 @@ std::vector<TEditRequestRow> EditRequestRows_Lyrics();   // cmd_edit_requests_ly
 std::vector<TEditRequestRow> EditRequestRows_Page();     // cmd_edit_requests_page.cpp
 std::vector<TEditRequestRow> EditRequestRows_Clip();     // cmd_edit_requests_clip.cpp
 std::vector<TEditRequestRow> EditRequestRows_Volta();    // cmd_edit_requests_volta.cpp
+std::vector<TEditRequestRow> EditRequestRows_Keys();     // cmd_edit_requests_keys.cpp
 
 // Argument readers: each throws TEditArgError with a message naming the argument.
 int32_t EditArg_Int(const TArgs& A, size_t I);
