@@ -16,6 +16,7 @@
 #include "layout/arc_placement.h"
 #include "layout/layout_system.h"
 #include "layout/simple_buffer.h"
+#include "playback/melody.h"
 #include "playback/melody_dynamics.h"
 #include "playback/repeat_info.h"
 #include "render/note_symbol.h"
@@ -223,6 +224,9 @@ struct TDirection {
     QString SoundValue;
     int32_t BeatUnit = 0;  // metronome: 0 quarter, 1 eighth, 2 dotted quarter
     int32_t PerMinute = 0;
+    // A jump's usual Latin words ("D.C. al Fine"), added where the written words differ, since
+    // players tell the kind of a jump by them.
+    QString Standard = {};
 };
 
 class TWriter {
@@ -232,6 +236,7 @@ class TWriter {
         double Tempo = 120;
         B.GetMelodyInfo_FromTitleBlock(Meter, Key, Tempo);
         InitMeter = Meter;
+        InitTempo = Tempo;
         InitKey = KeyOfSemitones(Key);
         if (B.GetABCBuffer())
             for (const TRecNuo4TextElement& E : GetElementArray_FromABCText(
@@ -354,6 +359,18 @@ class TWriter {
                 Name = APartCount == 1 ? QStringLiteral("Melody")
                                        : QStringLiteral("Part %1").arg(P + 1);
             Text("part-name", Name);
+            // An instrument and its channel, so that players sound each part on its own.
+            const QString Id = QStringLiteral("P%1-I1").arg(P + 1);
+            W.writeStartElement(QStringLiteral("score-instrument"));
+            W.writeAttribute(QStringLiteral("id"), Id);
+            Text("instrument-name", QStringLiteral("Piano"));
+            W.writeEndElement();
+            W.writeStartElement(QStringLiteral("midi-instrument"));
+            W.writeAttribute(QStringLiteral("id"), Id);
+            const int32_t Ch = TNuo4Melody::GetMidiChannelFromPartIndex(P);
+            Text("midi-channel", QString::number(Ch >= 0 ? Ch + 1 : 1));
+            Text("midi-program", QStringLiteral("1"));
+            W.writeEndElement();
             W.writeEndElement();
             for (const TGroup& G : Groups)
                 if (G.Last == P) {
@@ -520,16 +537,13 @@ class TWriter {
             ANumber > 0 ? QStringLiteral("segno%1").arg(ANumber) : QStringLiteral("segno");
         switch (AKind) {
             case jmkDaCapo:
-                Before[AOwner].push_back({TDirection::dkWords, AWords.isEmpty() ? "D.C." : AWords,
-                                          "dacapo", "yes", 0, 0});
+                Before[AOwner].push_back({TDirection::dkWords, AWords, "dacapo", "yes", 0, 0});
                 break;
             case jmkDalSegno:
-                Before[AOwner].push_back({TDirection::dkWords, AWords.isEmpty() ? "D.S." : AWords,
-                                          "dalsegno", Segno, 0, 0});
+                Before[AOwner].push_back({TDirection::dkWords, AWords, "dalsegno", Segno, 0, 0});
                 break;
             case jmkFine:
-                Before[AOwner].push_back(
-                    {TDirection::dkWords, AWords.isEmpty() ? "Fine" : AWords, "fine", "yes", 0, 0});
+                Before[AOwner].push_back({TDirection::dkWords, AWords, "fine", "yes", 0, 0});
                 break;
             case jmkSegno:
                 Before[AOwner].push_back({TDirection::dkSegno, {}, "segno", Segno, 0, 0});
@@ -539,9 +553,7 @@ class TWriter {
                 break;
             case jmkToCoda:
                 bToCodaText = true;
-                Before[AOwner].push_back({TDirection::dkWords,
-                                          AWords.isEmpty() ? "To Coda" : AWords, "tocoda", "coda",
-                                          0, 0});
+                Before[AOwner].push_back({TDirection::dkWords, AWords, "tocoda", "coda", 0, 0});
                 break;
             case jmkNone:
                 break;
@@ -587,9 +599,30 @@ class TWriter {
         std::sort(CodaSigns.begin(), CodaSigns.end());
         for (size_t K = 0; K < CodaSigns.size(); ++K) {
             const bool bLeave = !bToCodaText && K == 0 && CodaSigns.size() >= 2;
-            Before[CodaSigns[K]].push_back(
-                {TDirection::dkCoda, {}, bLeave ? "tocoda" : "coda", "coda", 0, 0});
+            Before[CodaSigns[K]].push_back({TDirection::dkCoda,
+                                            {},
+                                            bLeave ? "tocoda" : "coda",
+                                            "coda",
+                                            0,
+                                            0,
+                                            bLeave ? "To Coda" : ""});
         }
+        bool bFine = false;
+        for (const auto& [I, Ds] : Before)
+            for (const TDirection& D : Ds) bFine = bFine || D.SoundName == u"fine";
+        const bool bCoda = bToCodaText || CodaSigns.size() >= 2;
+        const QString Until = bFine   ? QStringLiteral(" al Fine")
+                              : bCoda ? QStringLiteral(" al Coda")
+                                      : QString();
+        for (auto& [I, Ds] : Before)
+            for (TDirection& D : Ds) {
+                if (D.Kind != TDirection::dkWords) continue;
+                if (D.SoundName == u"dacapo") D.Standard = QStringLiteral("D.C.") + Until;
+                if (D.SoundName == u"dalsegno") D.Standard = QStringLiteral("D.S.") + Until;
+                if (D.SoundName == u"fine") D.Standard = QStringLiteral("Fine");
+                if (D.SoundName == u"tocoda") D.Standard = QStringLiteral("To Coda");
+                if (D.Text.isEmpty()) D.Text = D.Standard;  // a mark: its usual words
+            }
     }
 
     // The last note under a hairpin: on its line, not right of its end.
@@ -725,7 +758,20 @@ class TWriter {
         W.writeEndElement();
     }
 
+    // A jump's written words that are not its usual Latin ones stay as a text of their own; the
+    // jump itself carries the usual words, since players read its kind from them alone.
     void WriteDirection(const TDirection& D) {
+        if (!D.Standard.isEmpty() && D.Text != D.Standard) {
+            bool bLatin = true;
+            for (QChar C : D.Text) bLatin = bLatin && C.unicode() < 0x80;
+            if (!bLatin && D.Kind == TDirection::dkWords)
+                WriteDirection({TDirection::dkWords, D.Text, {}, {}, 0, 0});
+            TDirection J = D;
+            J.Kind = TDirection::dkWords;  // "To Coda" stands instead of the leaving coda sign
+            J.Text = D.Standard;
+            J.Standard.clear();
+            return WriteDirection(J);
+        }
         W.writeStartElement(QStringLiteral("direction"));
         const bool bBelow = D.Kind == TDirection::dkDynamic || D.Kind == TDirection::dkWedge ||
                             D.Kind == TDirection::dkWedgeStop;
@@ -754,6 +800,7 @@ class TWriter {
                 W.writeEmptyElement(QStringLiteral("coda"));
                 break;
             case TDirection::dkMetronome:
+                CurTempo = D.SoundValue.toDouble();
                 W.writeStartElement(QStringLiteral("metronome"));
                 Text("beat-unit",
                      D.BeatUnit == tit8th ? QStringLiteral("eighth") : QStringLiteral("quarter"));
@@ -868,9 +915,44 @@ class TWriter {
         }
     }
 
+    // The measures that begin a repeat: after a start-repeat bar line, and after an end-repeat
+    // when the next end-repeat has no start of its own (it goes back to the music after the
+    // former one, where other programs would go back to the beginning).
+    std::vector<bool> RepeatStarts(const std::vector<TMeasure>& AMeasures) const {
+        std::vector<bool> Fwd(AMeasures.size(), false), Bwd(AMeasures.size(), false);
+        for (size_t K = 0; K < AMeasures.size(); ++K) {
+            if (AMeasures[K].MeasureIndex < 0) continue;
+            const TKoRange R =
+                B.MeasureInfoArray[size_t(AMeasures[K].MeasureIndex)].BasicIndexRange;
+            const TNuo4SymbolBarline* First = BarlineAt(R.StartIndex);
+            if (First && R.Length > 1 &&
+                (First->IsLeftRepeat() || First->Rec().BarlineStyle == blsRepeatBoth))
+                Fwd[K] = true;
+            const TNuo4SymbolBarline* Last = BarlineAt(R.EndIndex());
+            const TNuo4BarlineStyle Style = Last ? Last->Rec().BarlineStyle : blsNormal;
+            Bwd[K] = Last && (Style == blsRepeatEnd || Style == blsRepeatBoth);
+            if (Last && (Style == blsRepeatStart || Style == blsRepeatBoth) &&
+                !(Last == First && R.Length == 1) && K + 1 < AMeasures.size())
+                Fwd[K + 1] = true;
+        }
+        int32_t Prev = -1;
+        bool bOpen = false;
+        for (size_t K = 0; K < AMeasures.size(); ++K) {
+            bOpen = bOpen || Fwd[K];
+            if (!Bwd[K]) continue;
+            if (!bOpen && Prev >= 0 && size_t(Prev + 1) <= K &&
+                !VoltaStart.count(AMeasures[size_t(Prev + 1)].MeasureIndex))
+                Fwd[size_t(Prev + 1)] = true;
+            bOpen = false;
+            Prev = int32_t(K);
+        }
+        return Fwd;
+    }
+
     void WritePart(const std::vector<TMeasure>& AMeasures, int32_t APart) {
         const bool bLead = APart == 0;
-        bool bForwardNext = false;
+        const std::vector<bool> Starts = RepeatStarts(AMeasures);
+        CurTempo = InitTempo;
         OpenSlurs.clear();
         CurKey = InitKey;
         CurSemis = Key;
@@ -901,23 +983,18 @@ class TWriter {
                      QString::number(std::max(1L, std::lround(M.RestBeats * Divisions))));
                 Text("voice", QStringLiteral("1"));
                 W.writeEndElement();
-                bForwardNext = false;
                 W.writeEndElement();
                 continue;
             }
             const TKoRange R = B.MeasureInfoArray[size_t(M.MeasureIndex)].BasicIndexRange;
             // The left bar line: a start-repeat before the measure, a volta's start.
-            bool bForward = bForwardNext;
-            bForwardNext = false;
-            const TNuo4SymbolBarline* First = BarlineAt(R.StartIndex);
-            if (First && R.Length > 1 &&
-                (First->IsLeftRepeat() || First->Rec().BarlineStyle == blsRepeatBoth))
-                bForward = true;
+            const bool bForward = Starts[K];
             const auto Start = VoltaStart.find(M.MeasureIndex);
             if (bForward || Start != VoltaStart.end()) {
                 W.writeStartElement(QStringLiteral("barline"));
                 W.writeAttribute(QStringLiteral("location"), QStringLiteral("left"));
-                if (bForward) Text("bar-style", QStringLiteral("heavy-light"));
+                Text("bar-style",
+                     bForward ? QStringLiteral("heavy-light") : QStringLiteral("regular"));
                 if (Start != VoltaStart.end())
                     WriteEnding(Start->second.Numbers, "start", Start->second.Label);
                 if (bForward) {
@@ -935,9 +1012,6 @@ class TWriter {
             const TNuo4SymbolBarline* Last = BarlineAt(R.EndIndex());
             const TNuo4BarlineStyle Style = Last ? Last->Rec().BarlineStyle : blsNormal;
             const bool bBackward = Last && (Style == blsRepeatEnd || Style == blsRepeatBoth);
-            if (Last && (Style == blsRepeatStart || Style == blsRepeatBoth) &&
-                !(Last == First && R.Length == 1))
-                bForwardNext = true;
             const auto End = VoltaEnd.find(M.MeasureIndex);
             const bool bStyled = Last && Style != blsNormal && Style != blsRepeatStart;
             if (bStyled || bBackward || End != VoltaEnd.end()) {
@@ -1146,6 +1220,16 @@ class TWriter {
                     default:
                         break;
                 }
+        // A fermata holds its note twice as long, up to 2 s, as it is played here: written as a
+        // slower tempo for the note alone, so that other programs hold it too.
+        const double Hold =
+            bFermata && !bRest && CurTempo > 0
+                ? std::max(1.0, std::min(2.0, FermataCap_s * CurTempo / 60.0 / std::max(D, 1e-6)))
+                : 1.0;
+        if (Hold > 1.001) {
+            W.writeEmptyElement(QStringLiteral("sound"));
+            W.writeAttribute(QStringLiteral("tempo"), Num(CurTempo / Hold));
+        }
         for (size_t K = 0; K < Pitches.size(); ++K) {
             W.writeStartElement(QStringLiteral("note"));
             if (K > 0) W.writeEmptyElement(QStringLiteral("chord"));
@@ -1198,6 +1282,10 @@ class TWriter {
                 }
             W.writeEndElement();
             if (!bRest && !bTieStop) ++Struck;
+        }
+        if (Hold > 1.001) {
+            W.writeEmptyElement(QStringLiteral("sound"));
+            W.writeAttribute(QStringLiteral("tempo"), Num(CurTempo));
         }
     }
 
@@ -1270,6 +1358,9 @@ class TWriter {
     static constexpr size_t MaxSlurNumber = 16;
     int32_t Key = 0, Struck = 0;
     int32_t CurSemis = 0;  // the sounding key of the part being written
+    double InitTempo = 120,
+           CurTempo = 120;  // quarter notes per minute in force where the part is written
+    static constexpr double FermataCap_s = 2.0;
     TWrittenKey InitKey, CurKey;
     std::vector<std::pair<int32_t, TWrittenKey>> WrittenKeys;  // by semitones, as written
     std::vector<int32_t> OpenSlurs;  // numbers of the open slurs, 0 for one left out
