@@ -36,7 +36,7 @@ const char* const PlayHelpText =
     "(如\"D.C.\"、\"Fine\"、\"𝄋\"、\"到𝄌\"、从头反复、从𝄋反复、结束)；"
     "跳转之后不再反复，除非写明\"con rep.\".\r\n"
     "(3) 多声部的行同样反复，各声部同时演奏.\r\n"
-    "(4) 特殊房子(扩展记号里的房子)不参与反复.";
+    "(4) 特殊房子(扩展记号里的房子)同样决定在第几遍演奏.";
 
 int32_t MeasureCount(const TMidiBuffer& B) {
     if (B.FullEmpty()) return 0;

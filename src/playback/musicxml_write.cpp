@@ -458,6 +458,21 @@ class TWriter {
             VoltaStart[F.MeasureIndexRange.StartIndex] = V;
             VoltaEnd[F.MeasureIndexRange.EndIndex()] = V;
         }
+        // Voltas drawn as attachments, over the measures they cover.
+        for (const TrecNuo4AttachVolta& A : Nuo4AttachmentVoltas(B)) {
+            int32_t From = A.FirstIndex;
+            while (From < A.LastIndex && !B.Basic_IsNote(From)) ++From;
+            const int32_t M0 = B.GetMeasureIndex_FromBasicIndex(From);
+            const int32_t M1 = B.GetMeasureIndex_FromBasicIndex(A.LastIndex);
+            if (!B.CheckMeasureIndex(M0) || M1 < M0 || VoltaStart.count(M0)) continue;
+            const std::vector<int32_t> N = Nuo4VoltaNumbers(A.Label);
+            QString Numbers;
+            for (int32_t V : N) Numbers += (Numbers.isEmpty() ? "" : ", ") + QString::number(V);
+            if (Numbers.isEmpty()) Numbers = QString::number(VoltaStart.size() + 1);
+            const TVolta V{Numbers, Q(A.Label).trimmed(), N.empty() ? 0 : N.back()};
+            VoltaStart[M0] = V;
+            VoltaEnd[M1] = V;
+        }
     }
 
     // A part's name: a short text before the first note of its first line ("甲", "女声").

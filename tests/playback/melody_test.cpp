@@ -223,6 +223,10 @@ TEST_F(Melody, RepeatsAndJumpsPlayAsWritten) {
          "Often@@3(0.00,-2.00) = Repeat-Segno, {}, []\rOften@@4(0.00,-2.00) = Repeat-Coda, {}, []\r"
          "Often@@6(0.00,-2.00) = Repeat-DS, {}, []\rOften@@7(0.00,-2.00) = Repeat-Coda, {}, []\r",
          "12324"},
+        {"voltas drawn as attachments", "|: 1--- | 2--- :| 3--- | 4--- |]",
+         "FangZi@@4(0.00,-2.89) = Full, 12.00, 1., True, True\r"
+         "FangZi@@6(0.00,-2.89) = Full, 12.00, 2., True, True\r",
+         "12134"},
         {"a jump written as a special text", "1--- | 2--- | 3--- |]",
          "Text@@6(0.00,-2.50) = AttachText1, D.C.\r", "123123"},
     };
