@@ -316,6 +316,8 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void ShowPlayWindow();
     // The "MIDI…" command: the save dialog, then the melody of the whole score as a file.
     bool ExportMidiFile();
+    // The instruments kept for the score AFileName (the piano for every part without any).
+    void RestorePlayVoices(const QString& AFileName);
     TNuo4PlayController* PlayController() const { return FPlay.get(); }
     TNuo4PlayWindow* PlayWindow() const { return FPlayWindow; }
     QWidget* PlayingNoteIndicator() const;

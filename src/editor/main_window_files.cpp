@@ -63,6 +63,7 @@ bool TFormNuo4Main::LoadFile(const QString& AFileName) {
         if (FMyRecentFilesMenu) FMyRecentFilesMenu->CheckedMenuItemFromMenuItemIndex(-1);
     }
     ForgetPlayedScore();
+    RestorePlayVoices(AFileName);
     DoRedraw(!ScoreTabShown(), false);
     // A loaded score starts in standard mode with the caret before its first symbol.
     if (TNuo4SimpleBuffer* B = GetSimpleBuffer()) B->InternalStatus.Clear();

@@ -69,6 +69,13 @@ void TFormNuo4Main::CreatePlayMenu(QMenuBar* ABar) {
         if (!FPlay->PlayMetronomeAlone(Tempo, Tact, Error)) ShowPlayStatus(Error);
         UpdatePlayUI();
     };
+    // The instruments chosen are kept with the score they were chosen for.
+    FPlayWindow->OnProgramsChanged = [this] {
+        if (!FFileNameOpened.isEmpty() &&
+            !Nuo4SavePlayVoices(Nuo4PlayVoicesFilePath(FOptionsPath), FFileNameOpened,
+                                FPlay->PlayInfo().InitStatus.Voices))
+            ShowPlayStatus(QStringLiteral("无法保存所选的乐器"));
+    };
     FPlayWindow->OnDeviceChosen = [this](const QString& N) {
         FPlay->SetDeviceByName(N);
         if (!Nuo4SavePlayDeviceName(Nuo4PlayDeviceFilePath(FOptionsPath), N))
@@ -228,6 +235,15 @@ void TFormNuo4Main::AuditionCaretNote() {
         bAuditionFailureShown = true;
         ShowPlayStatus(Error);
     }
+}
+
+void TFormNuo4Main::RestorePlayVoices(const QString& AFileName) {
+    if (!FPlay) return;
+    TNuo4PlayVoices& V = FPlay->PlayInfo().InitStatus.Voices;
+    if (AFileName.isEmpty() ||
+        !Nuo4LoadPlayVoices(Nuo4PlayVoicesFilePath(FOptionsPath), AFileName, V))
+        V.fill(0);  // a score without a choice plays on the piano
+    if (FPlayWindow) FPlayWindow->ShowPartProgram();
 }
 
 // ---- MIDI files ------------------------------------------------------------------------------

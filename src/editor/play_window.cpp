@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "playback/gm_programs.h"
 #include "playback/metronome.h"
 
 namespace nuo4 {
@@ -35,7 +36,7 @@ const char* const PlayHelpText =
     "(如\"D.C.\"、\"Fine\"、\"𝄋\"、\"到𝄌\"、从头反复、从𝄋反复、结束)；"
     "跳转之后不再反复，除非写明\"con rep.\".\r\n"
     "(3) 多声部的行同样反复，各声部同时演奏.\r\n"
-    "(4) 特殊房子(扩展记号里的房子)不参与反复.";
+    "(4) 特殊房子(扩展记号里的房子)同样决定在第几遍演奏.";
 
 int32_t MeasureCount(const TMidiBuffer& B) {
     if (B.FullEmpty()) return 0;
@@ -107,6 +108,21 @@ TNuo4PlayWindow::TNuo4PlayWindow(TNuo4PlayController& AController, QWidget* APar
     for (const char* V : {"钢琴", "小提琴", "弦乐", "小号", "双簧管"})
         FVoices->addItem(QString::fromUtf8(V));
     Main->addWidget(FVoices);
+    // Or one General MIDI program for each part.
+    auto* PartRow = new QHBoxLayout;
+    FParts = new QComboBox(this);
+    FParts->setObjectName(QStringLiteral("PlayParts"));
+    FParts->setFocusPolicy(Qt::NoFocus);
+    for (int32_t P = 0; P < Nuo4PlayablePartCount; ++P)
+        FParts->addItem(QString::asprintf("第%d声部", P + 1));
+    FPrograms = new QComboBox(this);
+    FPrograms->setObjectName(QStringLiteral("PlayPrograms"));
+    FPrograms->setFocusPolicy(Qt::NoFocus);
+    for (int32_t G = 0; G < Nuo4GmProgramCount; ++G)
+        FPrograms->addItem(QString::asprintf("%d %s", G + 1, Nuo4GmProgramName(G)));
+    PartRow->addWidget(FParts);
+    PartRow->addWidget(FPrograms, 1);
+    Main->addLayout(PartRow);
 
     auto* Grid = new QGridLayout;
     for (int I = 0; I < 9; ++I) {
@@ -135,8 +151,16 @@ TNuo4PlayWindow::TNuo4PlayWindow(TNuo4PlayController& AController, QWidget* APar
     connect(FDevice, &QComboBox::activated, this, [this](int I) {
         if (OnDeviceChosen) OnDeviceChosen(FDevice->itemText(I));
     });
-    connect(FVoices, &QComboBox::activated, this,
-            [this](int I) { C.PlayInfo().InitStatus.SetToVoiceGroup(I); });
+    connect(FVoices, &QComboBox::activated, this, [this](int I) {
+        C.PlayInfo().InitStatus.SetToVoiceGroup(I);
+        ShowPartProgram();
+        if (OnProgramsChanged) OnProgramsChanged();
+    });
+    connect(FParts, &QComboBox::activated, this, [this](int) { ShowPartProgram(); });
+    connect(FPrograms, &QComboBox::activated, this, [this](int AProgram) {
+        SetPartProgram(FParts->currentIndex(), AProgram);
+        if (OnProgramsChanged) OnProgramsChanged();
+    });
     connect(FHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
     FTimer = new QTimer(this);
     FTimer->setInterval(200);
@@ -145,7 +169,19 @@ TNuo4PlayWindow::TNuo4PlayWindow(TNuo4PlayController& AController, QWidget* APar
     setFocusPolicy(Qt::StrongFocus);
     FillDevices();
     SpeedChanged();
+    ShowPartProgram();
     UpdateControls();
+}
+
+void TNuo4PlayWindow::SetPartProgram(int32_t APart, int32_t AProgram) {
+    const int32_t Ch = TNuo4Melody::GetMidiChannelFromPartIndex(APart);
+    if (Ch < 0 || AProgram < 0 || AProgram >= Nuo4GmProgramCount) return;
+    C.PlayInfo().InitStatus.Voices[size_t(Ch)] = uint8_t(AProgram);
+}
+
+void TNuo4PlayWindow::ShowPartProgram() {
+    const int32_t Ch = TNuo4Melody::GetMidiChannelFromPartIndex(FParts->currentIndex());
+    if (Ch >= 0) FPrograms->setCurrentIndex(C.PlayInfo().InitStatus.Voices[size_t(Ch)] & 0x7F);
 }
 
 TNuo4MelodyPlayRange TNuo4PlayWindow::PlayRange() const {

@@ -18,6 +18,9 @@ class QTimer;
 
 namespace nuo4 {
 
+// The parts that have a channel of their own (channel 10 is the drums').
+constexpr int32_t Nuo4PlayablePartCount = 15;
+
 // "1=C" and the like for a transpose in semitones.
 QString Nuo4KeyNameOfTranspose(int32_t ATranspose);
 
@@ -29,6 +32,8 @@ class TNuo4PlayWindow : public QWidget {
     std::function<void(TNuo4MelodyPlayRange ARange)> OnPlay;
     std::function<void(bool bOn)> OnMetronomeAlone;
     std::function<void(const QString& ADeviceName)> OnDeviceChosen;
+    // Told after the instrument of a part (or of all parts) was chosen.
+    std::function<void()> OnProgramsChanged;
 
     TNuo4MelodyPlayRange PlayRange() const;
     void SetPlayRange(TNuo4MelodyPlayRange ARange);
@@ -44,6 +49,10 @@ class TNuo4PlayWindow : public QWidget {
                                           // -2 the beat's
     // The metronome's news: the measure and beat (from 0) just struck.
     void ShowBeat(int32_t AMeasure, int32_t ABeat);
+    // The General MIDI program (0 ... 127) of a part (from 0), kept in the play settings;
+    // ShowPartProgram shows the chosen part's program again after they changed.
+    void SetPartProgram(int32_t APart, int32_t AProgram);
+    void ShowPartProgram();
     QPushButton* PlayButton() const { return FPlay; }
     QPushButton* StopButton() const { return FStop; }
 
@@ -63,6 +72,7 @@ class TNuo4PlayWindow : public QWidget {
     QCheckBox* FMetronome;
     QComboBox* FDevice;
     QComboBox* FVoices;
+    QComboBox *FParts, *FPrograms;
     std::vector<QLabel*> FLabels;
     QTimer* FTimer;
 };

@@ -20,6 +20,7 @@ namespace {
 constexpr double FermataCap_s = 2.0;
 // A grace note never lasts longer than this, so that slow tempi do not spell it out.
 constexpr double GraceCap_s = 0.1;
+constexpr double TrillNote_s = 1.0 / 16;
 constexpr int32_t DrumChannel = 9;
 constexpr int32_t DrumNote = 65;
 
@@ -159,8 +160,13 @@ class TMelodyWalk {
         return T + D;
     }
 
-    // Staccato sounds half the note; a mordent plays the note, its neighbour and the note.
+    // Staccato sounds half the note; a mordent plays the note, its neighbour and the note; a
+    // trill alternates the note with the next degree of the key, ending on the note.
     void Articulate(const TNuo4SymbolNote& N, THeld& H, int32_t I) {
+        if (size_t(I) < X.Trill.size() && X.Trill[size_t(I)] && H.Notes.size() == 1) {
+            Trill(N, H, I);
+            return;
+        }
         for (const TrecNuo4ArticulationInfoItem& A : N.ABCAttachmentsInfo.Get().Articulations) {
             if (A.Articulation == mfsaDunYin || A.Articulation == mfsaDunYin2) {
                 H.Duration /= 2;
@@ -186,6 +192,32 @@ class TMelodyWalk {
                 return;
             }
         }
+    }
+
+    void Trill(const TNuo4SymbolNote& N, THeld& H, int32_t I) {
+        const TrecNuo4Pitch P = N.GetMainNotePitch();
+        if (!P.IsNormalDegree() || H.Duration <= 0) return;
+        TrecNuo4Pitch Up;
+        const bool bWrap = P.Digit == Digit7;
+        Up.Initialize_ToNormalPitch(bWrap ? 1 : int32_t(P.Digit) + 1, P.Octave + (bWrap ? 1 : 0),
+                                    0);
+        TNuo4Pitches Ps, Us;
+        Ps.push_back(P);
+        Us.push_back(Up);
+        const std::vector<TNuo4MidiNote> Main = Pitches_ToMidiNotes(Ps, N.BasicInfo().Key);
+        const std::vector<TNuo4MidiNote> Next = Pitches_ToMidiNotes(Us, N.BasicInfo().Key);
+        if (Main.empty() || Next.empty() || Next[0] <= Main[0]) return;
+        const int32_t Note = H.Notes.front();
+        const int32_t Upper = std::clamp(Note + int32_t(Next[0]) - int32_t(Main[0]), 0, 127);
+        // Thirty-seconds, but at least 16 notes a second; the last note takes what is left.
+        const double U = std::min(0.125, TrillNote_s * (Tempo > 0 ? Tempo : 120.0) / 60.0);
+        int32_t Count = std::max(1, int32_t(std::floor(H.Duration / U + 1e-9)));
+        if (Count % 2 == 0) --Count;  // so that it ends on the note
+        for (int32_t K = 0; K + 1 < Count; ++K)
+            M.AddNote(H.Start + K * U, U, H.Channel, K % 2 ? Upper : Note, H.Velocity, I);
+        H.Start += (Count - 1) * U;
+        H.Duration -= (Count - 1) * U;
+        H.bTieable = false;
     }
 
     static int32_t Fold12(int32_t AKey) { return ((AKey % 12) + 12) % 12; }

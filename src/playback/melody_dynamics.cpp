@@ -46,6 +46,7 @@ class TExpressionScan {
         Sforzando.assign(Count, 0);
         Accent.assign(Count, false);
         R.Fermata.assign(Count, false);
+        R.Trill.assign(Count, false);
         R.Velocity.assign(Count, uint8_t(Nuo4DefaultVelocity));
     }
 
@@ -79,6 +80,7 @@ class TExpressionScan {
                      N->ABCAttachmentsInfo.Get().Articulations) {
                     if (A.Articulation == mfsaZhongYin) Accent[I] = true;
                     if (A.Articulation == mfsaYanYin) R.Fermata[I] = true;
+                    if (A.Articulation == mfsaChanYin) R.Trill[I] = true;
                 }
             } else if (B.Basic_IsText(int32_t(I))) {
                 TextDynamic(
@@ -99,6 +101,7 @@ class TExpressionScan {
                     Level[size_t(Owner)] = LevelVelocity[T - agitoForce_ppp];
                 if (T == agitoArticulation_ZhongYin) Accent[size_t(Owner)] = true;
                 if (T == agitoArticulation_YanYin) R.Fermata[size_t(Owner)] = true;
+                if (T == agitoArticulation_ChanYin) R.Trill[size_t(Owner)] = true;
             } else if (B.Attach_IsAttachText(A)) {
                 TextDynamic(
                     PlainText(static_cast<const TNuo4SymbolAttachText*>(B.Attach_GetSymbol(A))

@@ -1,7 +1,7 @@
 #pragma once
 // How loud and how long each note of a score is played: dynamics (ppp … fff, sf, fp, as marks
 // or texts) set the velocity from their note on in their part, hairpins ramp it towards the
-// next dynamic, accents raise it; fermatas are found here too.
+// next dynamic, accents raise it; fermatas and trills are found here too.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@ constexpr int32_t Nuo4DefaultVelocity = 100;
 struct TrecNuo4NoteExpression {
     std::vector<uint8_t> Velocity;  // by basic index
     std::vector<bool> Fermata;      // by basic index
+    std::vector<bool> Trill;        // by basic index
 };
 
 TrecNuo4NoteExpression Nuo4NoteExpression(const TNuo4SimpleBuffer& ABuffer,

@@ -200,6 +200,14 @@ class TRepeatScan {
             if (C0 < 0 || C1 < C0 || !Seen.insert({C0, C1}).second) continue;
             R.Voltas.push_back({C0, C1, Nuo4VoltaNumbers(Marks[K].second)});
         }
+        // Voltas drawn as attachments are endings as well.
+        for (const TrecNuo4AttachVolta& V : Nuo4AttachmentVoltas(B)) {
+            int32_t From = V.FirstIndex;
+            while (From < V.LastIndex && !B.Basic_IsNote(From)) ++From;
+            const int32_t C0 = ColumnOfIndex(From), C1 = ColumnOfIndex(V.LastIndex);
+            if (C0 < 0 || C1 < C0 || !Seen.insert({C0, C1}).second) continue;
+            R.Voltas.push_back({C0, C1, Nuo4VoltaNumbers(V.Label)});
+        }
         std::sort(R.Voltas.begin(), R.Voltas.end(),
                   [](const TrecNuo4Volta& A, const TrecNuo4Volta& C) {
                       return A.FirstColumn < C.FirstColumn;
@@ -331,6 +339,39 @@ void TrecNuo4RepeatInfo::Resize(int32_t ACount) {
     Columns.resize(size_t(ACount));
     StartRepeat.resize(size_t(ACount));
     EndRepeat.resize(size_t(ACount));
+}
+
+std::vector<TrecNuo4AttachVolta> Nuo4AttachmentVoltas(const TNuo4SimpleBuffer& B) {
+    std::vector<TrecNuo4AttachVolta> R;
+    std::vector<std::pair<size_t, int32_t>> Open;  // left pieces waiting for their right piece
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+        if (!B.Attach_IsAttachFangZi(A)) continue;
+        const TNuo4Symbol* S = B.Attach_GetSymbol(A);
+        const auto* Rec = static_cast<const TrecNuo4SymbolAttachFangZi*>(S->GetSymbolRecPtr());
+        const int32_t Owner = B.Attach_GetBasicIndex(A);
+        if (!Rec || Rec->FangZiType != afztFangZi || Owner < 0) continue;
+        if (Rec->ContinueStyle == lscsRight) {
+            // The right piece of a volta that runs on to the next line ends it.
+            if (!R.empty() && !Open.empty()) {
+                R[Open.back().first].LastIndex = std::max(R[Open.back().first].LastIndex, Owner);
+                Open.pop_back();
+            }
+            continue;
+        }
+        TrecNuo4AttachVolta V{Owner, Owner, Rec->Text_ABC};
+        const int32_t Line = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, Owner);
+        if (Rec->ContinueStyle == lscsFull && Line >= 0) {
+            // It ends at the last symbol of its line left of its right end.
+            const double X =
+                B.Basic_GetSymbol(Owner)->Pos().x() + S->AttachInfo().AttachPos.x() + Rec->Length;
+            const TKoRange L = B.LineInfoArray[size_t(Line)].GetBasicIndexRangeExcludeReturn();
+            for (int32_t I = Owner; L.IsNonEmpty() && I <= L.EndIndex(); ++I)
+                if (B.Basic_GetSymbol(I)->Pos().x() <= X + 0.5) V.LastIndex = I;
+        }
+        if (Rec->ContinueStyle == lscsLeft) Open.push_back({R.size(), Owner});
+        R.push_back(V);
+    }
+    return R;
 }
 
 std::vector<int32_t> Nuo4VoltaNumbers(const std::u16string& ALabel) {

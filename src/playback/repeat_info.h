@@ -55,6 +55,14 @@ struct TrecNuo4RepeatInfo {
 // Columns and marks of the whole score, computed each time a melody is built.
 TrecNuo4RepeatInfo GetRepeatInfo(const TNuo4SimpleBuffer& ABuffer);
 
+// A volta drawn as an attachment: from its owner to the symbol under its right end (or the
+// owner of its right piece on a later line).
+struct TrecNuo4AttachVolta {
+    int32_t FirstIndex = 0, LastIndex = 0;  // basic indexes
+    std::u16string Label;
+};
+std::vector<TrecNuo4AttachVolta> Nuo4AttachmentVoltas(const TNuo4SimpleBuffer& ABuffer);
+
 // The numbers of a volta label: "1." {1}, "1.2." and "1,2." {1, 2}, "1-3." {1, 2, 3}.
 std::vector<int32_t> Nuo4VoltaNumbers(const std::u16string& ALabel);
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QThread>
+#include <map>
 #include <mutex>
 
 #include "editor/play_device_setting.h"
@@ -478,6 +479,74 @@ TEST(EditorPlayback, MarkerFollowsThePlayingNoteThroughEditsDuringPlay) {
     EXPECT_EQ(F.W->GetSimpleBuffer()->BasicBufferIndexOfPlayingNote, -1);
     EXPECT_FALSE(F.W->PlayingNoteIndicator()->isVisible());
     F.W->StopPlay();
+}
+
+}  // namespace
+
+namespace {
+
+// The program (0 ... 127) each channel is set to at the start of a Standard MIDI File.
+std::map<int, int> ProgramsOfMidiFile(const QByteArray& ABytes) {
+    std::map<int, int> R;
+    for (qsizetype I = 1; I + 1 < ABytes.size(); ++I)
+        if ((uchar(ABytes[I]) & 0xF0) == 0xC0 && ABytes[I - 1] == 0)
+            R.emplace(uchar(ABytes[I]) & 0x0F, uchar(ABytes[I + 1]));
+    return R;
+}
+
+// An instrument chosen for a part in the play window sounds on that part's channel in the MIDI
+// file, stays with its score (another score starts on the piano) and is there again when the
+// score is opened once more, also in a new session.
+TEST(EditorPlayback, InstrumentsChosenPerPartStayWithTheScore) {
+    TEditorWindowFixture F;
+    const QString Two = F.Dir.filePath(QStringLiteral("two.nuoabc"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(NUO4_SOURCE_DIR "/resources/demo/liangzhilaohu.nuoabc"), Two));
+    const QString Other = QStringLiteral(NUO4_SOURCE_DIR "/resources/demo/molihua.nuoabc");
+    ASSERT_TRUE(F.W->LoadFile(Two));
+    F.W->ShowPlayWindow();
+    TNuo4PlayWindow* P = F.W->PlayWindow();
+    auto* Parts = P->findChild<QComboBox*>(QStringLiteral("PlayParts"));
+    auto* Programs = P->findChild<QComboBox*>(QStringLiteral("PlayPrograms"));
+    ASSERT_TRUE(Parts && Programs);
+    EXPECT_EQ(Programs->count(), 128);
+    EXPECT_EQ(Programs->itemText(40), QStringLiteral("41 小提琴"));
+    const auto Choose = [&](int APart, int AProgram) {
+        Parts->setCurrentIndex(APart);
+        emit Parts->activated(APart);
+        Programs->setCurrentIndex(AProgram);
+        emit Programs->activated(AProgram);
+    };
+    Choose(0, 73);  // 长笛
+    Choose(1, 40);  // 小提琴
+    const QString Mid = F.Dir.filePath(QStringLiteral("two.mid"));
+    F.W->MidiFileDialogSink = [&](const QString&) { return Mid; };
+    const auto Exported = [&] {
+        EXPECT_TRUE(F.W->ExportMidiFile());
+        QFile File(Mid);
+        EXPECT_TRUE(File.open(QIODevice::ReadOnly));
+        return ProgramsOfMidiFile(File.readAll());
+    };
+    const std::map<int, int> Chosen = Exported();
+    EXPECT_EQ(Chosen.at(0), 73);
+    EXPECT_EQ(Chosen.at(1), 40);
+
+    ASSERT_TRUE(F.W->LoadFile(Other));
+    EXPECT_EQ(Exported().at(0), 0);
+    Parts->setCurrentIndex(1);
+    emit Parts->activated(1);
+    EXPECT_EQ(Programs->currentIndex(), 0);
+
+    ASSERT_TRUE(F.W->LoadFile(Two));
+    EXPECT_EQ(Programs->currentIndex(), 40);  // part 2 still shown
+    EXPECT_EQ(Exported(), Chosen);
+
+    TFormNuo4Main Next(F.W->OptionsPath());
+    Next.MessageSink = [](const QString&) {};
+    Next.SaveQuestionSink = [] { return 1; };
+    ASSERT_TRUE(Next.LoadFile(Two));
+    EXPECT_EQ(Next.PlayController()->PlayInfo().InitStatus.Voices[0], 73);
+    EXPECT_EQ(Next.PlayController()->PlayInfo().InitStatus.Voices[1], 40);
 }
 
 }  // namespace

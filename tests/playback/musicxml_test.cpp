@@ -66,6 +66,24 @@ TXmlFacts ReadFacts(const std::string& AXml) {
     return F;
 }
 
+// The document without the white space between elements, so that a test can look for a run of
+// elements whatever the indentation.
+std::string Compact(const std::string& AXml) {
+    std::string R;
+    size_t I = 0;
+    while (I < AXml.size()) {
+        if (AXml[I] == '>') {
+            size_t J = I + 1;
+            while (J < AXml.size() && (AXml[J] == ' ' || AXml[J] == '\n')) ++J;
+            R += '>';
+            I = J < AXml.size() && AXml[J] == '<' ? J : I + 1;
+            continue;
+        }
+        R += AXml[I++];
+    }
+    return R;
+}
+
 // Validated by xmllint against the shipped schema; neither may be missing.
 void ExpectValid(const std::string& AXml, const QString& APath) {
     const QString Schema = NUO4_SOURCE_DIR "/tests/data/musicxml/musicxml.xsd";
@@ -148,7 +166,7 @@ TEST(MusicXml, EveryNotationTheWriterKnowsValidates) {
         u".Words\rW1: \u4e00 \u4e8c \u4e09 \u56db \u4e94 \u516d\r";
     TNuo4ABCBuffer ABC(Text);
     TNuo4SimpleBuffer B(&ABC);
-    const std::string Xml = Nuo4MusicXml_Write(B, nullptr);
+    const std::string Xml = Compact(Nuo4MusicXml_Write(B, nullptr));
     EXPECT_NE(Xml.find("<grace"), std::string::npos);
     EXPECT_NE(Xml.find("<chord/>"), std::string::npos);
     EXPECT_NE(Xml.find("<time-modification>"), std::string::npos);
@@ -158,4 +176,122 @@ TEST(MusicXml, EveryNotationTheWriterKnowsValidates) {
     EXPECT_NE(Xml.find("<attributes><key><fifths>1</fifths></key></attributes>"),
               std::string::npos);
     ExpectValid(Xml, Dir.filePath("notations.musicxml"));
+}
+
+// What other programs need to show and play a score as written, one row per notation: each
+// expected run of elements is in the (compacted) document, each unwanted one is not, and the
+// document stays valid.
+TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
+    Nuo4Render_Init();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::u16string Head = u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r";
+    struct {
+        const char* Name;
+        std::u16string Text;
+        std::vector<std::string> Want, Unwanted;
+    } const Cases[] = {
+        {"pickup",
+         Head + u"5 | 1 2 3 4 |]\r",
+         {"<measure number=\"0\" implicit=\"yes\">", "<measure number=\"1\"><note>"}},
+        {"title and creators without braces",
+         u".Title\rTitle = \u5c0f\u6cb3\rSubTitle = \u6c11\u6b4c {J=60}\rKeyAndMeters = "
+         u"{1=bE}{3/4}\rWordsByAndMusicBy = \u5f20\u4e09 \u8bcd \u674e\u56db "
+         u"\u66f2\r.Voice\r1 2 3 |]\r",
+         {"<work><work-title>\u5c0f\u6cb3</work-title></work>",
+          "<creator type=\"composer\">\u674e\u56db</creator><creator "
+          "type=\"lyricist\">\u5f20\u4e09</creator>",
+          "<credit-type>subtitle</credit-type><credit-words>\u6c11\u6b4c</credit-words>",
+          "<key><fifths>-3</fifths></key>"},
+         {"{", "J="}},
+        {"written flats and sharps keep their letters",
+         Head + u"b7 #4 b3 #5 |]\r",
+         {"<step>B</step><alter>-1</alter>", "<step>F</step><alter>1</alter>",
+          "<step>E</step><alter>-1</alter>", "<step>G</step><alter>1</alter>"},
+         {"<step>A</step>", "<step>D</step>"}},
+        {"articulations, ornaments, fermata, breath",
+         Head + u"{DunYin}1 {ZhongYin}2 {BaoChiYin}3 {YanYin}4 | {ChanYin}5 {BoYin}6 1 2 "
+                u"|]\r.Attachments\rOften@@9(0.00,-2.50) = HuanQi, {}, []\r",
+         {"<articulations><staccato/></articulations>", "<articulations><accent/></articulations>",
+          "<articulations><tenuto/></articulations>", "<fermata type=\"upright\"/>",
+          "<ornaments><trill-mark/></ornaments>", "<ornaments><inverted-mordent/></ornaments>",
+          "<articulations><breath-mark/></articulations>"}},
+        {"dynamics and a hairpin to its last note",
+         Head + u"1 2 3 4 | \"pp\" 5 6 7 1' |]\r.Attachments\rOften@@1(0.00,2.50) = Force-mf, "
+                u"{}, []\rDynamic@@1(0.5,2.5) = 15, True\r",
+         {"<dynamics><mf/></dynamics></direction-type><sound dynamics=\"88.89\"/>",
+          "<wedge type=\"diminuendo\"/>",
+          "<dynamics><pp/></dynamics></direction-type><sound dynamics=\"36.67\"/>"},
+         {"<words>pp</words>"}},
+        {"tempo marks as written",
+         u".Title\rKeyAndMeters = {1=C}{6/8}\rExpression = \u7a0d\u5feb {J.=80}\r.Voice\r1 2 3 4 "
+         u"5 6 | \"{J_=90}\" 1 2 3 4 5 6 |]\r",
+         {"<words>\u7a0d\u5feb</words>",
+          "<metronome><beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>80</per-minute>"
+          "</metronome></direction-type><sound tempo=\"120\"/>",
+          "<metronome><beat-unit>eighth</beat-unit><per-minute>90</per-minute></metronome>"}},
+        {"beams from the underlines",
+         Head + u"1_2_ 3__4__5_ 6 7 |]\r",
+         {"<beam number=\"1\">begin</beam>", "<type>eighth</type><beam number=\"1\">end</beam>",
+          "<beam number=\"1\">begin</beam><beam number=\"2\">begin</beam>",
+          "<beam number=\"1\">continue</beam><beam number=\"2\">end</beam>"}},
+        {"an ending played twice repeats three times",
+         Head + u"|: 1 2 3 4 |[1.2. 5 6 7 1' :|[3. 1 1 1 1 |]\r",
+         {"<ending number=\"1, 2\" type=\"start\">1.2.</ending>",
+          "<ending number=\"1, 2\" type=\"stop\"/><repeat direction=\"backward\" "
+          "times=\"3\"/>",
+          "<ending number=\"3\" type=\"start\">3.</ending>"}},
+        {"segno, D.S., coda, Fine",
+         Head + u"1 2 3 4 | 5 6 \"Fine\" 7 1' | 1 2 3 4 |]\r.Attachments\rOften@@6(0.00,-2.50) = "
+                u"Repeat-Segno, {}, []\rOften@@16(0.00,-2.50) = Repeat-DS, {}, []\r",
+         {"<segno/></direction-type><sound segno=\"segno\"/>",
+          "<words>Fine</words></direction-type><sound fine=\"yes\"/>",
+          "<words>D.S. al Fine</words></direction-type><sound dalsegno=\"segno\"/>"}},
+        {"a jump in Chinese keeps its words beside the usual ones",
+         Head + u"1 2 3 4 | 5 6 \"\u7ed3\u675f\" 7 1' | 1 2 3 4 \"\u4ece\u5934\u53cd\u590d\" |]\r",
+         {"<words>\u7ed3\u675f</words></direction-type></direction>",
+          "<words>Fine</words></direction-type><sound fine=\"yes\"/>",
+          "<words>\u4ece\u5934\u53cd\u590d</words></direction-type></direction>",
+          "<words>D.C. al Fine</words></direction-type><sound dacapo=\"yes\"/>"}},
+        {"an end-repeat after an end-repeat goes back to the music after it",
+         Head + u"|: 1 2 3 4 :| 5 6 7 1' | 7 6 5 4 :| 3 2 1- |]\r",
+         {"<measure number=\"2\"><barline location=\"left\"><bar-style>heavy-light</bar-style>"
+          "<repeat direction=\"forward\"/>"}},
+        {"a fermata holds its note as it is played",
+         Head + u"{YanYin}1 2 3 4 |]\r",
+         {"<sound tempo=\"60\"/><note><pitch><step>C</step>",
+          "<fermata type=\"upright\"/></notations></note><sound tempo=\"120\"/>"}},
+        {"lyrics with syllables and extenders",
+         Head + u"1 2 3 4 |]\r.Words\rW1: hel- lo {\u6211_} \u4eec\r",
+         {"<syllabic>begin</syllabic><text>hel</text>", "<syllabic>end</syllabic><text>lo</text>",
+          "<syllabic>single</syllabic><text>\u6211</text><extend/>"}},
+        {"part names and their brace",
+         u"",
+         {"<part-group type=\"start\" number=\"1\"><group-symbol>brace</group-symbol>",
+          "<part-name>\u7532</part-name>", "<part-name>\u4e59</part-name>",
+          "<part-group type=\"stop\" number=\"1\"/>"},
+         {"<words>\u7532</words>"}},
+        {"a key drawn in the score",
+         Head + u"1 2 3 4 | \"{1=bB}\" 1 2 3 4 |]\r",
+         {"<attributes><key><fifths>-2</fifths></key></attributes><note><pitch><step>B</"
+          "step><alter>-1</alter>"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::u16string Text = C.Text;
+        if (Text.empty()) {
+            std::string Error;
+            ASSERT_TRUE(
+                ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/liangzhilaohu.nuoabc", Text, Error));
+        }
+        TNuo4ABCBuffer ABC(Text);
+        TNuo4SimpleBuffer B(&ABC);
+        const std::string Raw = Nuo4MusicXml_Write(B, nullptr);
+        const std::string Xml = Compact(Raw);
+        for (const std::string& Want : C.Want) EXPECT_NE(Xml.find(Want), std::string::npos) << Want;
+        const std::string Body = Xml.substr(Xml.find("<part-list>"));
+        for (const std::string& Not : C.Unwanted)
+            EXPECT_EQ((C.Name[0] == 't' ? Xml : Body).find(Not), std::string::npos) << Not;
+        ExpectValid(Raw, Dir.filePath(QString::fromUtf8(C.Name).replace(' ', '_') + ".musicxml"));
+    }
 }

@@ -29,9 +29,10 @@ const std::vector<TCommand>& AllCommands() {
          "the pages of a score as a vector PDF, SVG or PNG images (150 dpi unless given); "
          "--aux adds the score view's auxiliary information",
          RunRender},
-        {"midi", "midi FILE -o OUT.mid",
+        {"midi", "midi FILE -o OUT.mid [--program PART=N]...",
          "the melody of the whole score as a Standard MIDI File (format 1, 480 ticks per "
-         "quarter note, repeats unfolded)",
+         "quarter note, repeats unfolded); --program gives part PART the General MIDI "
+         "program N (1-128)",
          RunMidi},
         {"transcribe", "transcribe EVENTS.json -o OUT.nuoabc",
          "transcribes a played melody ({\"meter\": \"2/4\", \"tempo\": 90 or \"taps\": [ms, ...], "
@@ -57,7 +58,7 @@ const std::vector<TCommand>& AllCommands() {
          RunHelpPdf},
 #endif
 #ifdef NUO4_WITH_FLUIDSYNTH
-        {"wav", "wav FILE -o OUT.wav [--soundfont SF2]",
+        {"wav", "wav FILE -o OUT.wav [--soundfont SF2] [--program PART=N]...",
          "the melody of the whole score rendered offline through FluidSynth (44.1 kHz, 16-bit "
          "stereo), with the installed General MIDI SoundFont unless one is given",
          RunWav},

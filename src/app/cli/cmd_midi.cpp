@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/cli/cli_files.h"
+#include "app/cli/cli_programs.h"
 #include "app/cli/commands.h"
 #include "app/cli/layout_document.h"
 #include "playback/melody_build.h"
@@ -11,21 +12,28 @@
 namespace nuo4::cli {
 
 int RunMidi(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
+    TrecNuo4Melody_PlayInfo Info;
     std::string Input, Output;
     for (size_t I = 0; I < AArgs.size(); ++I) {
         if (AArgs[I] == "-o" && I + 1 < AArgs.size()) {
             Output = AArgs[++I];
+        } else if (AArgs[I] == "--program" && I + 1 < AArgs.size()) {
+            std::string Error;
+            if (!ApplyProgramOption(AArgs[++I], Info.InitStatus, Error)) {
+                AErr << "nuo4-cli midi: " << Error << "\n";
+                return 2;
+            }
         } else if (!AArgs[I].empty() && AArgs[I][0] != '-' && Input.empty()) {
             Input = AArgs[I];
         } else {
             AErr << "nuo4-cli midi: unexpected argument '" << AArgs[I]
-                 << "' (usage: nuo4-cli midi FILE -o OUT.mid)\n";
+                 << "' (usage: nuo4-cli midi FILE -o OUT.mid [--program PART=N]...)\n";
             return 2;
         }
     }
     if (Input.empty() || Output.empty()) {
         AErr << "nuo4-cli midi: expected a score file and -o OUT.mid (usage: nuo4-cli midi FILE "
-                "-o OUT.mid)\n";
+                "-o OUT.mid [--program PART=N]...)\n";
         return 2;
     }
     TLayoutDocument Doc;
@@ -37,7 +45,6 @@ int RunMidi(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     if (const std::string Note = ScoreEncodingNote(Input, Doc.Encoding); !Note.empty())
         AErr << "nuo4-cli midi: " << Note << "\n";
     TNuo4Melody Melody;
-    TrecNuo4Melody_PlayInfo Info;
     Info.PlayRange = mprWhole;
     // A score without notes still gives a valid file: its conductor track alone.
     if (!Melody_MakeBuffer(*Doc.Buffer, Info, Melody)) Melody.InitBuffer(Info.InitStatus);

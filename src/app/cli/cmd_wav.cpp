@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/cli/cli_files.h"
+#include "app/cli/cli_programs.h"
 #include "app/cli/commands.h"
 #include "app/cli/layout_document.h"
 #include "playback/fluid_output.h"
@@ -14,11 +15,19 @@
 namespace nuo4::cli {
 
 int RunWav(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
-    const char* Usage = " (usage: nuo4-cli wav FILE -o OUT.wav [--soundfont SF2])\n";
+    const char* Usage =
+        " (usage: nuo4-cli wav FILE -o OUT.wav [--soundfont SF2] [--program PART=N]...)\n";
+    TrecNuo4Melody_PlayInfo Info;
     std::string Input, Output, SoundFont;
     for (size_t I = 0; I < AArgs.size(); ++I) {
         if (AArgs[I] == "-o" && I + 1 < AArgs.size()) {
             Output = AArgs[++I];
+        } else if (AArgs[I] == "--program" && I + 1 < AArgs.size()) {
+            std::string Error;
+            if (!ApplyProgramOption(AArgs[++I], Info.InitStatus, Error)) {
+                AErr << "nuo4-cli wav: " << Error << "\n";
+                return 2;
+            }
         } else if (AArgs[I] == "--soundfont" && I + 1 < AArgs.size()) {
             SoundFont = AArgs[++I];
         } else if (!AArgs[I].empty() && AArgs[I][0] != '-' && Input.empty()) {
@@ -42,7 +51,6 @@ int RunWav(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     if (const std::string Note = ScoreEncodingNote(Input, Doc.Encoding); !Note.empty())
         AErr << "nuo4-cli wav: " << Note << "\n";
     TNuo4Melody Melody;
-    TrecNuo4Melody_PlayInfo Info;
     if (!Melody_MakeBuffer(*Doc.Buffer, Info, Melody)) Melody.InitBuffer(Info.InitStatus);
     std::string Wav;
     if (!RenderMelodyToWav(Melody.MidiBuffer(), SoundFont, Wav, Error)) {
