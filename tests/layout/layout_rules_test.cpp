@@ -387,7 +387,7 @@ TEST(AutoAWCoef, AccidentalKeepsAQuarterDigitFromTheNoteOrDashBefore) {
     A.NextSymbol_bWithLeftExtra = true;
     EXPECT_NEAR(Nuo4AutoGetAWCoef(A, O), 1.5 + 0.25, 1e-5);
     // A half note's dash: two segments of (0.25 x 2.4 + 1.92 / 2 + 1.8) / 2.4.
-    auto B = NotePair(sd2nd, sd8th, false);
+    auto B = NotePair(sd2th, sd8th, false);
     B.ThisSymbol_RightWidth = B.NextSymbol_LeftWidth = 1.8;
     B.ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked = true;
     B.NextSymbol_bWithLeftExtra = true;
