@@ -80,7 +80,9 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
         }
         std::vector<int32_t> Marks;
         for (int32_t A : ByLine[L]) {
-            if (IsMovable(B.Attach_GetSymbolType(A))) {
+            // What hangs on a bar line joins the parts (solid lines, repeat dots): it stays.
+            if (IsMovable(B.Attach_GetSymbolType(A)) &&
+                !B.Basic_IsBarline(B.Attach_GetBasicIndex(A))) {
                 Marks.push_back(A);
                 continue;
             }
