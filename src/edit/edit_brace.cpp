@@ -229,7 +229,7 @@ bool CanBraceAndAlignLines(const TNuo4SimpleBuffer& B, TKoRange ALines,
         Loc.aType = hltAbsLocate_BasicIndex;
         Loc.AbsLocate_BasicIndex_BasicIndex = Owner;
         char Text[96];
-        std::snprintf(Text, sizeof Text, "(-1.50,-0.50) = HuaKuoHao, Left, %.1f, []", Length);
+        std::snprintf(Text, sizeof Text, "(-1.50,-0.50) = HuaKuoHao, Right, %.1f, []", Length);
         const std::string Rest(Text);
         TrecNuo4ABCTextReplaceItem Item;
         B.GetABCBuffer()->SectionAttachments_AddItemText(

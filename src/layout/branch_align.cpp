@@ -87,9 +87,12 @@ TrecNuo4AttachBranchAutoAlignInfo Nuo4AttachBranchAlignment(const TNuo4SimpleBuf
             X[size_t(I)] = I == 0 ? 0 : X[size_t(I) - 1] + Own(I - 1)->AW() * AScaleX;
         }
     }
-    // The end of the last symbol: its end beat, or left open for a note without dot.
+    // The end of the last symbol: its end beat, or left open for a note without dot or dash
+    // (a dash stands at its beat's column, so a note with dashes ends at its end beat).
     const TNuo4Symbol* LastSym = Own(Count - 1);
-    const bool bLastOpen = LastSym->GetSymbolType() != sbstNote || !LastSym->WithRightDot();
+    const auto* LastNote = dynamic_cast<const TNuo4SymbolNote*>(LastSym);
+    const bool bLastOpen =
+        !LastNote || (!LastSym->WithRightDot() && LastNote->GetRightLineCount() <= 0);
     {
         const int32_t MM = MainMeasure(Count - 1);
         const double After = LastSym->BasicInfo().DV.DVSumWithinMeasure_After;

@@ -1,6 +1,8 @@
 // The buffer's steps of paragraphs, line breaking and the vertical layout of lines, over the
 // passes of layout_paragraphs, layout_line_break and layout_vertical.
 
+#include <algorithm>
+
 #include "format/doc_options.h"
 #include "layout/buffer_layout_access.h"
 #include "layout/layout_line_break.h"
@@ -91,17 +93,47 @@ void TNuo4SimpleBuffer::LineInfoArray_GetBaselineY() {
         O.Param_VertSpacing.GapCoef_Lyric_Score * O.GetNormalStyleDigitSize().Height);
 }
 
+namespace {
+
+// The room a line's first symbol needs before it: a tie or slur continued from the line before
+// hangs into the indent and does not push the note right.
+double FirstSymbolLeftWidth(const TNuo4Symbol* S) {
+    if (!S) return 0;
+    const TrecNuo4CalcInfo_AttachmentsInfo& A = S->BasicInfo().AttachmentsInfo;
+    if (A.Arcs.Get().AttachIndexArray.empty()) return S->LeftWidth();
+    double Left = S->CalcInfo.Bounds_Self.Layout.left();
+    for (const auto* G : {&A.Articulations, &A.FangZis, &A.Attachments, &A.Lyrics}) {
+        const TGPRectF32& R = G->Get().Bounds.Layout;
+        if (!RectIsEmpty(R)) Left = std::min<double>(Left, R.left());
+    }
+    return std::min(S->LeftWidth(), -Left + S->BasicInfo().ExtraBoundsForLyric_Left);
+}
+
+}  // namespace
+
 std::vector<TGPPointF> TNuo4SimpleBuffer::SingleLineToSinglePage_Offsets() {
-    std::vector<double> Gaps;
+    std::vector<double> Gaps, Back;
     for (const auto& L : LineInfoArray) {
         const int32_t First = L.BasicIndexRange.StartIndex;
         const TNuo4Symbol* S = Basic_GetSymbol(First);
-        Gaps.push_back(
-            GetLineIndentGap(float(GetParagraphIndent(GetParagraphIndex_FromBasicIndex(First))),
-                             S ? S->LeftWidth() : 0));
+        const double Left = FirstSymbolLeftWidth(S);
+        Gaps.push_back(GetLineIndentGap(
+            float(GetParagraphIndent(GetParagraphIndex_FromBasicIndex(First))), Left));
+        // The line's box reaches as far left as the continued arc: the line goes back by what
+        // the arc alone adds.
+        Back.push_back(S ? std::max(0.0, S->Pos().x() - Left -
+                                             std::max(double(L.Bounds.Layout.left()),
+                                                      S->Pos().x() - S->LeftWidth()))
+                         : 0.0);
     }
-    return nuo4::SingleLineToSinglePage(LineInfoArray, Gaps,
-                                        Nuo4DocOptions().Param_Paper.MarginLeft);
+    std::vector<TGPPointF> Offsets =
+        nuo4::SingleLineToSinglePage(LineInfoArray, Gaps, Nuo4DocOptions().Param_Paper.MarginLeft);
+    for (size_t L = 0; L < Offsets.size() && L < Back.size(); ++L)
+        if (Back[L] > 0) {
+            Offsets[L].rx() -= Back[L];
+            LineInfoArray[L].Bounds.MyOffset(-Back[L], 0);
+        }
+    return Offsets;
 }
 
 void TNuo4SimpleBuffer::SingleLineToSinglePage() {

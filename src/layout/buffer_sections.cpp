@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "format/engrave_options.h"
 #include "layout/buffer_lyrics.h"
 #include "layout/layout_hooks.h"
 #include "layout/simple_buffer.h"
@@ -41,6 +42,13 @@ void TNuo4SimpleBuffer::ProcessSection_Options() {
     Nuo4DocOptions().SetToDefault();
     Nuo4DocOptions().DestGraphics = Dest;
     FABCBuffer->UpdateOptions();
+    // The engraving item beside the option groups (a line the groups do not read); the last
+    // one read counts.
+    Nuo4EngraveOptions().SetToDefault();
+    const TKoRange Lines = FABCBuffer->Section_Options.ABCTextRange_Line;
+    for (int32_t I = Lines.StartIndex; Lines.IsValid() && I <= Lines.EndIndex(); ++I)
+        if (FABCBuffer->LineTypeArray[size_t(I)] == altSectionOptions_Continue)
+            ReadEngraveItem(FABCBuffer->ABCText(), FABCBuffer->FirstPiece(I), Nuo4EngraveOptions());
     if (FEventHandler_RequestHMIDocOptions) FEventHandler_RequestHMIDocOptions(this);
     RebuildAll(Nuo4DocOptions());
 }

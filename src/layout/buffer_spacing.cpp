@@ -9,6 +9,7 @@
 #include "layout/symbol_prefetch.h"
 #include "render/note_style.h"
 #include "render/note_symbol.h"
+#include "render/symbol_lyric.h"
 
 namespace nuo4 {
 
@@ -54,8 +55,23 @@ TGPRectF OcupyLyricBounds(const TNuo4Symbol* S) {
     return S->BasicInfo().AttachmentsInfo.Lyrics.Get().Bounds.Layout;
 }
 
+// How much further than its syllable a lyric of S reaches with closing punctuation set against
+// it (the syllable is centred, so its box ends where the lyric box begins, mirrored).
+double PunctuationAdvance(const TNuo4SimpleBuffer& B, const TNuo4Symbol* S) {
+    double R = 0;
+    for (int32_t A : S->BasicInfo().AttachmentsInfo.Lyrics.Get().AttachIndexArray)
+        if (const auto* L = dynamic_cast<const TNuo4SymbolLyric*>(B.Attach_GetSymbol(A));
+            L && L->GetPureDataPtr()->PostfixIsRightBiaoDian()) {
+            const TrecNuo4LyricLayout Layout = L->GetLayout();
+            if (!Layout.PunctuationText.isEmpty())
+                R = std::max(R, Layout.LyricRect.right() + Layout.LyricRect.left());
+        }
+    return R;
+}
+
 // Two symbols with lyrics, ABefore and AAfter, with none between: the symbol before AAfter is
-// widened until the lyrics keep their gap.
+// widened until the lyrics keep their gap; closing punctuation set against a syllable widens it
+// by its own reach, so the next syllable keeps the gap it has after a plain one.
 void LyricOcupyPair(TNuo4SimpleBuffer& B, int32_t ABefore, int32_t AAfter) {
     const TrecNuo4DocOptionsParam_Lyric& P = Nuo4DocOptions().Param_Lyric;
     TNuo4Symbol* SA = B.Basic_GetSymbol(ABefore);
@@ -64,10 +80,11 @@ void LyricOcupyPair(TNuo4SimpleBuffer& B, int32_t ABefore, int32_t AAfter) {
     double Gap = P.GapBetweenLyrics;
     if (B.Basic_WithEnglishLyric(ABefore) || B.Basic_WithEnglishLyric(AAfter))
         Gap = std::max<double>(P.GapBetweenLyrics, P.GapBetweenEnglishLyrics);
-    const double Needed = OcupyLyricBounds(SA).right() - OcupyLyricBounds(SB).left() + Gap;
+    double Needed = OcupyLyricBounds(SA).right() - OcupyLyricBounds(SB).left() + Gap;
     double Present = 0;
     for (int32_t I = ABefore; I < AAfter; ++I) Present += B.Basic_GetSymbol(I)->AW();
     TNuo4Symbol* Before = B.Basic_GetSymbol(AAfter - 1);
+    Needed = std::max(Needed, Present + PunctuationAdvance(B, SA));
     if (Needed - Present > 0.01 && !Before->AWCoefIsLocked())
         Before->SetAW(Before->AW() + (Needed - Present));
 }

@@ -62,6 +62,126 @@ QByteArray PdfTextString(const QString& S) {
     return B + '>';
 }
 
+// The character a glyph's text should read as: the writer takes the first code point that the
+// font maps to a glyph, and a CJK font shares the glyphs of its radicals with the ideographs, so
+// "二" would read as the radical "⼆". A radical becomes the ideograph it is equivalent to.
+char16_t ScoreCharacterOf(char16_t AUnicode) {
+    const bool bRadical =
+        (AUnicode >= 0x2E80 && AUnicode <= 0x2EFF) || (AUnicode >= 0x2F00 && AUnicode <= 0x2FDF);
+    if (!bRadical) return AUnicode;
+    const QString N = QString(QChar(AUnicode)).normalized(QString::NormalizationForm_KC);
+    return N.size() == 1 ? char16_t(N[0].unicode()) : AUnicode;
+}
+
+// Rewrites the characters of the fonts' glyph-to-text maps in place (each is four hexadecimal
+// digits, so no offset of the file changes). Ranges that map to consecutive characters are
+// left as they are.
+void MapPdfTextToScoreCharacters(QByteArray& APdf) {
+    static const QRegularExpression Section(
+        QStringLiteral("beginbf(char|range)\\n(.*?)endbf(char|range)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression Hex(QStringLiteral("<([0-9A-Fa-f]{4})>"));
+    const QString Text = QString::fromLatin1(APdf);
+    for (auto It = Section.globalMatch(Text); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        const bool bRange = M.captured(1) == QLatin1String("range");
+        const QStringList Lines = M.captured(2).split(u'\n');
+        qsizetype Pos = M.capturedStart(2);
+        for (const QString& Line : Lines) {
+            // Sources first (one for a char, two for a range), then the characters.
+            int Skip = bRange ? 2 : 1;
+            const bool bArray = Line.contains(u'[');
+            // "<a> <b> <u>": a run of characters from u, left alone.
+            if (bRange && !bArray) Skip = 3;
+            for (auto H = Hex.globalMatch(Line); H.hasNext();) {
+                const QRegularExpressionMatch G = H.next();
+                if (Skip > 0) {
+                    --Skip;
+                    continue;
+                }
+                const char16_t U = char16_t(G.captured(1).toUInt(nullptr, 16));
+                const char16_t V = ScoreCharacterOf(U);
+                if (V == U) continue;
+                const QByteArray New = QByteArray::number(0x10000 + V, 16).mid(1).toUpper();
+                APdf.replace(Pos + G.capturedStart(1), 4, New);
+            }
+            Pos += Line.size() + 1;
+        }
+    }
+}
+
+// The readable text of a music-font character: digits, key and tempo marks, dynamics and
+// repeat words; empty for a glyph that is no text.
+QString ReadableMusicFontText(char16_t C) {
+    if (C >= 0x31 && C <= 0x37) return QString(QChar(C));                     // note digits
+    if (C >= 0x54 && C <= 0x5D) return QString(QChar(u'0' + (C - 0x54)));     // general digits
+    if (C >= 0x5E && C <= 0x67) return QString(QChar(u'0' + (C - 0x5E)));     // second digits
+    if (C >= 0x68 && C <= 0x6E) return QString(QChar(u"CDEFGAB"[C - 0x68]));  // key letters
+    static const QHash<char16_t, QString> Marks = {
+        {0x7D, QStringLiteral("1=")},      {0x7E, QStringLiteral("\u2669=")},
+        {0x20, QStringLiteral("\u266A=")}, {0xB6, QStringLiteral("\u2669.=")},
+        {0x75, QStringLiteral("ppp")},     {0x76, QStringLiteral("pp")},
+        {0x77, QStringLiteral("p")},       {0x78, QStringLiteral("mp")},
+        {0x79, QStringLiteral("mf")},      {0x7A, QStringLiteral("f")},
+        {0x7B, QStringLiteral("ff")},      {0x7C, QStringLiteral("fff")},
+        {0x70, QStringLiteral("D.S.")},    {0x71, QStringLiteral("D.C.")},
+        {0x72, QStringLiteral("Fine")},    {0x2F, QStringLiteral("/")},
+    };
+    return Marks.value(C);
+}
+
+// The glyph-to-text map of the music font again, every glyph with its readable text, as the
+// stream object ANumber (the writer's own map gives the font's private codes).
+QByteArray ReadableMusicFontMap(const QString& AOldMap) {
+    static const QRegularExpression Hex(QStringLiteral("<([0-9A-Fa-f]{4})>"));
+    static const QRegularExpression Lines(
+        QStringLiteral("beginbf(char|range)\\n(.*?)endbf(?:char|range)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    std::vector<std::pair<uint32_t, char16_t>> Map;  // glyph, character
+    for (auto It = Lines.globalMatch(AOldMap); It.hasNext();) {
+        const auto M = It.next();
+        const bool bRange = M.captured(1) == QLatin1String("range");
+        for (const QString& Line : M.captured(2).split(u'\n')) {
+            std::vector<uint32_t> V;
+            for (auto H = Hex.globalMatch(Line); H.hasNext();)
+                V.push_back(H.next().captured(1).toUInt(nullptr, 16));
+            if (!bRange && V.size() == 2) Map.push_back({V[0], char16_t(V[1])});
+            if (bRange && V.size() >= 3) {
+                const bool bArray = Line.contains(u'[');
+                for (uint32_t G = V[0]; G <= V[1]; ++G) {
+                    const size_t K = bArray ? 2 + (G - V[0]) : 2;
+                    if (K >= V.size()) break;
+                    Map.push_back({G, char16_t(bArray ? V[K] : V[2] + (G - V[0]))});
+                }
+            }
+        }
+    }
+    auto Hex4 = [](uint32_t V) { return QByteArray::number(0x10000 + V, 16).mid(1).toUpper(); };
+    QByteArray Body;
+    std::vector<QByteArray> Entries;
+    for (const auto& [G, C] : Map) {
+        const QString T = ReadableMusicFontText(C);
+        if (T.isEmpty()) continue;
+        QByteArray E = "<" + Hex4(G) + "> <";
+        for (const QChar Ch : T) E += Hex4(Ch.unicode());
+        Entries.push_back(E + ">\n");
+    }
+    Body +=
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t I = 0; I < Entries.size(); I += 100) {
+        const size_t N = std::min<size_t>(100, Entries.size() - I);
+        Body += QByteArray::number(qulonglong(N)) + " beginbfchar\n";
+        for (size_t J = I; J < I + N; ++J) Body += Entries[J];
+        Body += "endbfchar\n";
+    }
+    Body += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return "<< /Length " + QByteArray::number(Body.size()) + " >>\nstream\n" + Body +
+           "\nendstream\nendobj\n";
+}
+
 // Appends an incremental update to the writer's file: document information that names the title
 // and the author (the writer has no author of its own), and the font dictionaries again with
 // the subset tag their descriptors already carry, so that readers see the fonts as the subsets
@@ -99,6 +219,15 @@ void AddPdfUpdate(QByteArray& APdf, const QString& ATitle, const QString& AAutho
         if (Name == Tagged.constEnd()) continue;
         Objects.push_back({M.captured(1).toInt(),
                            (M.captured(2) + *Name + M.captured(4)).toLatin1() + "endobj\n"});
+    }
+    // The music font's texts read as what they show ("1=F", "2/4").
+    static const QRegularExpression MusicRe(
+        QStringLiteral("/BaseFont /(?:[A-Z]{6}\\+)?Nuo4Core\\b[^>]*?/ToUnicode (\\d+) 0 R"));
+    for (auto It = MusicRe.globalMatch(Text); It.hasNext();) {
+        const int Number = It.next().captured(1).toInt();
+        const qsizetype At = Text.indexOf(QStringLiteral("\n%1 0 obj\n").arg(Number));
+        const qsizetype End = At < 0 ? -1 : Text.indexOf(QStringLiteral("endstream"), At);
+        if (End > At) Objects.push_back({Number, ReadableMusicFontMap(Text.mid(At, End - At))});
     }
     QByteArray InfoObject = "<<\n/Title " + PdfTextString(ATitle);
     if (!AAuthor.isEmpty()) InfoObject += "\n/Author " + PdfTextString(AAuthor);
@@ -185,6 +314,7 @@ bool Nuo4ExportPagesToPdf(TNuo4SimpleBuffer& B, QIODevice& ADevice, TKoRange APa
     }
     if (!P.end()) return false;
     QByteArray Pdf = Bytes.data();
+    MapPdfTextToScoreCharacters(Pdf);
     AddPdfUpdate(Pdf, Title, Author);
     return ADevice.write(Pdf) == Pdf.size();
 }

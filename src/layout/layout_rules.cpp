@@ -256,6 +256,11 @@ double TrecNuo4HorzSpacingInfoForGetAW::GetAWCoefForNoGap() const {
     return (ThisSymbol_RightWidth + NextSymbol_LeftWidth) / ThisSymbol_DigitWidth;
 }
 
+namespace {
+// The least gap before a note's accidental or grace, in digit widths.
+constexpr double Nuo4LeftExtraMinGapCoef = 0.25;
+}  // namespace
+
 float Nuo4AutoGetAWCoef(const TrecNuo4HorzSpacingInfoForGetAW& A,
                         const TrecNuo4DocOptions& AOptions) {
     if (A.IsInvalid() || A.ThisSymbolIsReturn()) return 0;
@@ -269,7 +274,11 @@ float Nuo4AutoGetAWCoef(const TrecNuo4HorzSpacingInfoForGetAW& A,
 
     if (A.ThisSymbolIsNote()) {
         if (A.NextSymbolIsNote()) {
-            const double Gap = G.Note_Note * LeftExtra;
+            // An accidental or a grace never touches the note (or dash) before it, even where
+            // two notes may otherwise touch.
+            const double Gap =
+                std::max(G.Note_Note * LeftExtra,
+                         A.NextSymbol_bWithLeftExtra ? Nuo4LeftExtraMinGapCoef : 0.0);
             double V;
             if (A.ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked &&
                 A.ThisSymbol_DigitWidth > 0) {

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "layout/branch_data.h"
+#include "layout/collisions.h"
 #include "layout/fine_timer.h"
 #include "layout/symbol_prefetch.h"
+#include "layout/system_align.h"
 #include "render/measure_surface.h"
 #include "render/note_symbol.h"
 #include "render/symbol_basic.h"
@@ -125,6 +127,8 @@ void TNuo4SimpleBuffer::ProcessABCBuffer() {
     T.Mark(0, M[8]);
     Process_HiddenSymbols();
     Process_System();
+    Nuo4AlignBracedSystems(*this);
+    Nuo4AvoidCollisions(*this);
     UpdateMidiNotes();
     RulesCheck_All();
     GetAttachIndexArray_ByLine();

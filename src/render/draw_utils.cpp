@@ -274,17 +274,19 @@ QString TKoGDIPlusFont::ResolveFamily(const QString& AFamilyName) {
         {QStringLiteral("microsoft yahei"), {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
         {QStringLiteral("黑体"), {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
         {QStringLiteral("simhei"), {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}},
-        {QStringLiteral("仿宋"), {"AR PL UMing CN", "Noto Serif CJK SC"}},
-        {QStringLiteral("仿宋_gb2312"), {"AR PL UMing CN", "Noto Serif CJK SC"}},
-        {QStringLiteral("fangsong"), {"AR PL UMing CN", "Noto Serif CJK SC"}},
+        // No mainland FangSong is packaged; the UMing faces centre "。" in its cell as Taiwan
+        // does, so the mainland Song (and then Kai) stands in.
+        {QStringLiteral("仿宋"), {"Noto Serif CJK SC", "AR PL KaitiM GB"}},
+        {QStringLiteral("仿宋_gb2312"), {"Noto Serif CJK SC", "AR PL KaitiM GB"}},
+        {QStringLiteral("fangsong"), {"Noto Serif CJK SC", "AR PL KaitiM GB"}},
         // The mainland Kai sets "。" and "，" low at the left of the cell; every face of the
         // UKai collection, its CN face too, centres them as Taiwan does.
-        {QStringLiteral("楷体"), {"AR PL KaitiM GB", "AR PL UKai CN"}},
-        {QStringLiteral("楷体_gb2312"), {"AR PL KaitiM GB", "AR PL UKai CN"}},
-        {QStringLiteral("kaiti"), {"AR PL KaitiM GB", "AR PL UKai CN"}},
-        {QStringLiteral("宋体"), {"Noto Serif CJK SC", "AR PL UMing CN"}},
-        {QStringLiteral("simsun"), {"Noto Serif CJK SC", "AR PL UMing CN"}},
-        {QStringLiteral("新宋体"), {"Noto Serif CJK SC", "AR PL UMing CN"}},
+        {QStringLiteral("楷体"), {"AR PL KaitiM GB", "Noto Serif CJK SC"}},
+        {QStringLiteral("楷体_gb2312"), {"AR PL KaitiM GB", "Noto Serif CJK SC"}},
+        {QStringLiteral("kaiti"), {"AR PL KaitiM GB", "Noto Serif CJK SC"}},
+        {QStringLiteral("宋体"), {"Noto Serif CJK SC", "AR PL KaitiM GB"}},
+        {QStringLiteral("simsun"), {"Noto Serif CJK SC", "AR PL KaitiM GB"}},
+        {QStringLiteral("新宋体"), {"Noto Serif CJK SC", "AR PL KaitiM GB"}},
         {QStringLiteral("arial"), {"Liberation Sans", "DejaVu Sans"}},
         {QStringLiteral("times new roman"), {"Liberation Serif", "DejaVu Serif"}},
         {QStringLiteral("courier new"), {"Liberation Mono", "DejaVu Sans Mono"}},

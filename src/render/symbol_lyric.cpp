@@ -46,13 +46,14 @@ QPainterPath TextPath(const TKoFont& AFont, const QString& AText, TGPPointF ALT)
 // scale of the lyric text. Lyrics equal in all of them have equal outlines, so one kept outline
 // serves them all; a score sings its few hundred syllables over and over.
 struct TLyricOutlineKey {
-    std::array<QString, 3> Texts;
-    std::array<TKoFont, 3> Fonts;
-    std::array<TGPPointF, 3> Places;
+    static constexpr size_t Count = 4;
+    std::array<QString, Count> Texts;
+    std::array<TKoFont, Count> Fonts;
+    std::array<TGPPointF, Count> Places;
     double Scale = 1.0;
 
     bool operator==(const TLyricOutlineKey& O) const {
-        for (size_t I = 0; I < 3; ++I) {
+        for (size_t I = 0; I < Count; ++I) {
             const TKoFont &A = Fonts[I], &B = O.Fonts[I];
             // Places compare exactly: QPointF's own comparison is fuzzy.
             if (Texts[I] != O.Texts[I] || Places[I].x() != O.Places[I].x() ||
@@ -70,7 +71,7 @@ struct TLyricOutlineKeyHash {
         auto Mix = [&H](uint64_t V) { H = (H ^ V) * 0x100000001B3ull + (H >> 29); };
         // Zero is hashed as +0, since -0 compares equal to it.
         auto Bits = [](double V) { return V == 0 ? uint64_t(0) : std::bit_cast<uint64_t>(V); };
-        for (size_t I = 0; I < 3; ++I) {
+        for (size_t I = 0; I < TLyricOutlineKey::Count; ++I) {
             Mix(qHash(K.Texts[I]));
             Mix(Bits(K.Fonts[I].Size));
             Mix(Bits(K.Places[I].x()));
@@ -82,13 +83,17 @@ struct TLyricOutlineKeyHash {
 
 TLyricOutlineKey OutlineKey(const TrecNuo4LyricLayout& L) {
     TLyricOutlineKey K;
-    K.Texts = {L.LyricText, L.PrefixText, L.VerseIndexText};
-    const TNuo4FontUsage Usages[3] = {L.LyricFont, L.PrefixFont, fuLyricVerseIndex};
-    const TGPRectF* Rects[3] = {&L.LyricRect, &L.PrefixRect, &L.VerseIndexRect};
-    for (size_t I = 0; I < 3; ++I) {
+    const bool bApart = !L.PunctuationText.isEmpty();
+    const QString Own =
+        bApart ? L.LyricText.left(L.LyricText.size() - L.PunctuationText.size()) : L.LyricText;
+    K.Texts = {Own, L.PrefixText, L.VerseIndexText, L.PunctuationText};
+    const TNuo4FontUsage Usages[4] = {L.LyricFont, L.PrefixFont, fuLyricVerseIndex, L.LyricFont};
+    const TGPPointF Places[4] = {L.LyricRect.topLeft(), L.PrefixRect.topLeft(),
+                                 L.VerseIndexRect.topLeft(), L.PunctuationPlace};
+    for (size_t I = 0; I < TLyricOutlineKey::Count; ++I) {
         if (K.Texts[I].isEmpty()) continue;
         K.Fonts[I] = MusicFont_GetFontInfoItem(Usages[I]).Font;
-        K.Places[I] = Rects[I]->topLeft();
+        K.Places[I] = Places[I];
     }
     K.Scale = L.bScaled ? L.Scale : 1.0;
     return K;
@@ -100,7 +105,7 @@ QPainterPath BuildLyricOutline(const TLyricOutlineKey& K) {
     // The lyric's own path becomes the result instead of being copied into an empty one; the
     // fill rule stays what an added path would have left.
     Path.setFillRule(Qt::OddEvenFill);
-    for (size_t I = 1; I < 3; ++I)
+    for (size_t I = 1; I < TLyricOutlineKey::Count; ++I)
         if (!K.Texts[I].isEmpty()) Path.addPath(TextPath(K.Fonts[I], K.Texts[I], K.Places[I]));
     return Path;
 }
@@ -124,6 +129,33 @@ const TrecNuo4PureNoteStyle* StyleOf(const TrecNuo4NoteStyleIndex& AIndex) {
     TrecNuo4NoteStyleIndex I = AIndex;
     if (!I.IsValid()) I.SetToDefault();
     return GetPureNoteStylePtr(I);
+}
+
+// The ink box of a text drawn with its box's left-top at the origin.
+TGPRectF InkOf(TNuo4FontUsage AUsage, const QString& AText) {
+    return TextPath(MusicFont_GetFontInfoItem(AUsage).Font, AText, TGPPointF(0, 0)).boundingRect();
+}
+
+// Closing punctuation belongs to the syllable before it: its ink follows the syllable's ink at
+// a hairline, and the lyric's box ends past it by the syllable's own right bearing, so the next
+// lyric keeps the gap it keeps after a plain syllable. ALyricRect gets the whole lyric's box,
+// the centred part over the note. False for any other postfix.
+bool SetPunctuationApart(const TKoGraphics* G, const TrecNuo4SymbolPureLyricData& D,
+                         TrecNuo4LyricLayout& R, TGPRectF& ALyricRect) {
+    const int32_t Centred = D.GetCenteredTextCharCount();
+    if (!D.PostfixIsRightBiaoDian() || Centred <= 0 || Centred >= R.LyricText.size()) return false;
+    const QString Own = R.LyricText.left(Centred), Punct = R.LyricText.mid(Centred);
+    const TGPRectF Box = Measure(G, Own, R.LyricFont);
+    const TGPRectF OwnInk = InkOf(R.LyricFont, Own), PunctInk = InkOf(R.LyricFont, Punct);
+    if (Box.width() <= 0 || OwnInk.isEmpty() || PunctInk.isEmpty()) return false;
+    const double Hairline = 0.04 * Box.height();
+    const double PunctX = OwnInk.right() + Hairline - PunctInk.left();
+    const double Right = PunctX + PunctInk.right() + std::max(0.0, Box.right() - OwnInk.right());
+    const double Left = -(Box.left() + Box.width() / 2);
+    ALyricRect = TGPRectF(Left, 0, Right, std::max(Box.height(), ALyricRect.height()));
+    R.PunctuationText = Punct;
+    R.PunctuationPlace = TGPPointF(Left + PunctX, 0);
+    return true;
 }
 
 }  // namespace
@@ -199,7 +231,7 @@ TrecNuo4LyricLayout GetLyricLayout(const TKoGraphics* G, const TrecNuo4SymbolLyr
         L = TGPRectF(-W * R.Scale / 2, 0, W * R.Scale, L.height() * R.Scale);
     } else if (D.GetPostfixTextCharCount() == 0) {
         L = TGPRectF(-W / 2, 0, W, L.height());
-    } else {
+    } else if (!SetPunctuationApart(G, D, R, L)) {
         const TGPRectF C =
             TKoGDIPlusText::MeasureStringRange(G, R.LyricText, MusicFont_GetFont(R.LyricFont),
                                                TGPPointF(0, 0), 0, D.GetCenteredTextCharCount());

@@ -110,6 +110,10 @@ struct TrecNuo4LyricLayout {
     TGPRectF PrefixRect;      // empty without a prefix
     TGPRectF VerseIndexRect;  // empty without a verse index
     TGPRectF Bounds;          // the union of the three
+    // Closing punctuation set against its syllable: drawn apart from the lyric text (which then
+    // draws only its centred part), its box's left-top at PunctuationPlace. Empty otherwise.
+    QString PunctuationText;
+    TGPPointF PunctuationPlace;
 };
 
 // The layout of a lyric measured on the surface G (null measures without one).

@@ -110,6 +110,8 @@ TEST_F(Brace, BracesTwoLinesIntoOneSystem) {
     EXPECT_GE(FBuf->SystemLineInfoArray[0].AttachIndex_Brace, 0);
     EXPECT_GE(ExpectAligned(0, 1), 12);
     EXPECT_NE(FABC->ABCText().find(u".Attachments\rBrace@@1("), std::u16string::npos);
+    // The curly brace drawn unmirrored opens toward the parts.
+    EXPECT_NE(FABC->ABCText().find(u"= HuaKuoHao, Right, "), std::u16string::npos);
 
     TNuo4ABCTextReplaceItems None;
     EXPECT_FALSE(CanBraceAndAlignLines(*FBuf, TKoRange(0, 1), None)) << "one part is no system";

@@ -173,9 +173,11 @@ TEST_F(Caret, ClicksPutTheCaretBesideSymbols) {
 }
 
 TEST_F(Caret, OfTwoOverlappingAttachmentsTheSmallerIsHit) {
+    // Marks left where the score puts them, one on the other.
     TNuo4SimpleBuffer& B = Build(u"1 2 3 |",
                                  u".Attachments\rText@1,1(0,-2.5) = AttachText1, WideWideWide\r"
-                                 u"Text@1,1(0,-2.5) = AttachText1, x\r");
+                                 u"Text@1,1(0,-2.5) = AttachText1, x\r"
+                                 u".Options\rEngrave = True, False\r");
     ASSERT_EQ(B.Attach_GetCount(), 2);
     const TGPRectF Small = B.Attach_GetSymbol(1)->BoundsWithPos();
     ASSERT_TRUE(B.Attach_GetSymbol(0)->BoundsWithPos().contains(Small.center()));

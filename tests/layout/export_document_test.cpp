@@ -127,6 +127,18 @@ TEST_F(Export, PdfTextHoldsTheTitleAndTheLyricsInOrder) {
         << Info.toStdString();
 }
 
+// Without any folding: the lyrics as written (no radicals for shared glyphs), the key and the
+// tempo as read.
+TEST_F(Export, PdfTextReadsAsTheScoreHoldsIt) {
+    NEED_TOOL("pdftotext");
+    QString Text = Run("pdftotext", {"-layout", WritePdf(), "-"});
+    Text.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char* Words : {"好一朵美丽的茉莉花", "芬芳美丽满枝桠", "1=F", "\u2669=72"})
+        EXPECT_TRUE(Text.contains(QString::fromUtf8(Words))) << Words << "\n" << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QRegularExpression(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"))))
+        << Text.toStdString();
+}
+
 TEST_F(Export, SvgHoldsTheLyricsAsText) {
     QBuffer Svg;
     ASSERT_TRUE(Svg.open(QIODevice::WriteOnly));

@@ -379,6 +379,21 @@ TEST(AutoAWCoef, NonFullBeatBeforeANoteWithoutUnderlineKeepsItsMinimumGap) {
     EXPECT_NEAR(Nuo4AutoGetAWCoef(B, O), 1.5, 1e-5);
 }
 
+TEST(AutoAWCoef, AccidentalKeepsAQuarterDigitFromTheNoteOrDashBefore) {
+    const TrecNuo4DocOptions O = Defaults();
+    // Sixteenth to eighth may touch (Note_Note 0): N = 1.5, D = 1.3.
+    auto A = NotePair(sd16th, sd8th, false);
+    A.ThisSymbol_RightWidth = A.NextSymbol_LeftWidth = 1.8;
+    A.NextSymbol_bWithLeftExtra = true;
+    EXPECT_NEAR(Nuo4AutoGetAWCoef(A, O), 1.5 + 0.25, 1e-5);
+    // A half note's dash: two segments of (0.25 x 2.4 + 1.92 / 2 + 1.8) / 2.4.
+    auto B = NotePair(sd2th, sd8th, false);
+    B.ThisSymbol_RightWidth = B.NextSymbol_LeftWidth = 1.8;
+    B.ThisSymbol_WithRightlineAndRightlineSpacingIsNotLocked = true;
+    B.NextSymbol_bWithLeftExtra = true;
+    EXPECT_NEAR(Nuo4AutoGetAWCoef(B, O), 2 * (0.6 + 0.96 + 1.8) / 2.4, 1e-5);
+}
+
 TEST(AutoAWCoef, GapsShrinkToSixTenthsBeforeANoteWithLeftExtra) {
     const TrecNuo4DocOptions O = Defaults();
     auto A = NotePair(sd4th, sd4th, true);

@@ -148,9 +148,12 @@ TEST(Fonts, WindowsFamilyNamesMapToInstalledFonts) {
         TKoGDIPlusFont::CodePointExists(TKoGDIPlusFont::CreateFont("微软雅黑", 3, 0), 0x4E2D));
 }
 
-// Mainland punctuation sits at the left of its cell; a centred "。" is Taiwan's.
-TEST(Fonts, KaiMapsToMainlandPunctuation) {
-    for (const char* Name : {"楷体", "楷体_GB2312", "KaiTi"}) {
+// Mainland punctuation sits low at the left of its cell; a centred "。" is Taiwan's. Every CJK
+// family a score may name is checked.
+TEST(Fonts, CjkFamiliesMapToMainlandPunctuation) {
+    for (const char* Name :
+         {"楷体", "楷体_GB2312", "KaiTi", "仿宋", "仿宋_GB2312", "FangSong", "宋体", "新宋体",
+          "SimSun", "黑体", "SimHei", "微软雅黑", "Microsoft YaHei"}) {
         const TKoFont F = TKoGDIPlusFont::CreateFont(QString::fromUtf8(Name), 10.0, 0);
         for (const char* Mark : {"。", "，"}) {
             const QString Text = QString::fromUtf8(Mark);
@@ -158,6 +161,8 @@ TEST(Fonts, KaiMapsToMainlandPunctuation) {
             const QRectF Ink =
                 TKoGDIPlusPath::CreateTextPath_AtLT(F, Text, QPointF(0, 0)).boundingRect();
             EXPECT_LT(Ink.center().x(), Cell.center().x() - 0.08 * Cell.width())
+                << Name << " " << Mark << " in " << F.FamilyName.toStdString();
+            EXPECT_GT(Ink.center().y(), Cell.center().y())
                 << Name << " " << Mark << " in " << F.FamilyName.toStdString();
         }
     }

@@ -99,10 +99,13 @@ TEST_F(LyricSymbol, CompressedCommaCountsHalfItsWidth) {
     Nuo4DocOptions().Param_Lyric.bCompressBiaoDian = false;
     L = TNuo4SymbolLyric(Lyric(u"我，", TKoRange(0, 2))).GetLayout();
     EXPECT_NEAR(L.LyricRect.left(), -Whole / 2, Eps);
-    // With only 我 centred the comma is a postfix right of it.
+    // With only 我 centred the comma is a postfix set against it: the lyric ends past the
+    // syllable's cell but well short of the comma's whole cell.
     L = TNuo4SymbolLyric(Lyric(u"我，", TKoRange(0, 1))).GetLayout();
     EXPECT_NEAR(L.LyricRect.left(), -Width(u"我", fuLyric) / 2, 0.05);
-    EXPECT_NEAR(L.LyricRect.right(), Whole - Width(u"我", fuLyric) / 2, 0.05);
+    EXPECT_GT(L.LyricRect.right(), Width(u"我", fuLyric) / 2);
+    EXPECT_LT(L.LyricRect.right(), Whole - Width(u"我", fuLyric) / 2 - Comma / 4);
+    EXPECT_EQ(L.PunctuationText, QStringLiteral("，"));
 }
 
 TEST_F(LyricSymbol, ScaledLyricIsCentredAsAWholeAndScaledAboutItsLeftTop) {

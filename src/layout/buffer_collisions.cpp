@@ -1,0 +1,126 @@
+// Marks clear of one another: per line, a skyline of the ink that stays (notes, bar lines,
+// lyrics, slurs, voltas, articulations) and of the marks already placed; each mark of the
+// attachments section that touches it moves up (above the line) or down (below it) by the least
+// distance that clears. The score text is not changed: only the laid-out positions move.
+
+#include <algorithm>
+#include <vector>
+
+#include "format/engrave_options.h"
+#include "layout/arc_placement.h"
+#include "layout/collisions.h"
+#include "layout/simple_buffer.h"
+
+namespace nuo4 {
+
+namespace {
+
+constexpr double Clearance = 0.15;  // mm between two inks
+
+bool IsMovable(TNuo4SymbolType T) {
+    switch (T) {
+        case sbstAttachText:
+        case sbstAttachFangZi:
+        case sbstAttachArc:
+        case sbstAttachDynamic:
+        case sbstAttachOften:
+        case sbstAttachExtend:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Touch(const TGPRectF& A, const TGPRectF& B, double AGap) {
+    return A.left() < B.right() + AGap && B.left() < A.right() + AGap &&
+           A.top() < B.bottom() + AGap && B.top() < A.bottom() + AGap;
+}
+
+TGPRectF InkOnPage(const TNuo4Symbol* S) {
+    return S->BlackBoxWithPos();
+}
+
+}  // namespace
+
+std::vector<std::pair<int32_t, int32_t>> Nuo4FindMarkCollisions(TNuo4SimpleBuffer& B) {
+    std::vector<std::pair<int32_t, int32_t>> R;
+    const int32_t N = B.Attach_GetCount();
+    std::vector<TGPRectF> Box(static_cast<size_t>(N));
+    for (int32_t A = 0; A < N; ++A)
+        if (IsMovable(B.Attach_GetSymbolType(A))) Box[size_t(A)] = InkOnPage(B.Attach_GetSymbol(A));
+    for (int32_t A = 0; A < N; ++A) {
+        if (!IsMovable(B.Attach_GetSymbolType(A)) || RectIsEmpty(Box[size_t(A)])) continue;
+        for (int32_t C = A + 1; C < N; ++C)
+            if (IsMovable(B.Attach_GetSymbolType(C)) && !RectIsEmpty(Box[size_t(C)]) &&
+                Touch(Box[size_t(A)], Box[size_t(C)], -0.01))
+                R.push_back({A, C});
+    }
+    return R;
+}
+
+void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
+    if (!Nuo4EngraveOptions().bAvoidCollisions) return;
+    const int32_t NA = B.Attach_GetCount();
+    if (NA == 0) return;
+    // The attach symbols of each line, by their owners.
+    std::vector<std::vector<int32_t>> ByLine(B.LineInfoArray.size());
+    for (int32_t A = 0; A < NA; ++A) {
+        const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
+        if (T == sbstAttachBrace || T == sbstAttachBranch) continue;
+        const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
+        if (L >= 0) ByLine[size_t(L)].push_back(A);
+    }
+    for (size_t L = 0; L < B.LineInfoArray.size(); ++L) {
+        const TKoRange R = B.LineInfoArray[L].BasicIndexRange;
+        if (!R.IsNonEmpty()) continue;
+        std::vector<TGPRectF> Sky;
+        for (int32_t I = R.StartIndex; I <= R.EndIndex(); ++I) {
+            const TGPRectF Ink = InkOnPage(B.Basic_GetSymbol(I));
+            if (!RectIsEmpty(Ink)) Sky.push_back(Ink);
+        }
+        std::vector<int32_t> Marks;
+        for (int32_t A : ByLine[L]) {
+            // What hangs on a bar line joins the parts (solid lines, repeat dots): it stays.
+            if (IsMovable(B.Attach_GetSymbolType(A)) &&
+                !B.Basic_IsBarline(B.Attach_GetBasicIndex(A))) {
+                Marks.push_back(A);
+                continue;
+            }
+            const TGPRectF Ink = InkOnPage(B.Attach_GetSymbol(A));
+            if (!RectIsEmpty(Ink)) Sky.push_back(Ink);
+        }
+        // Left to right, as a reader meets them.
+        std::stable_sort(Marks.begin(), Marks.end(), [&](int32_t X, int32_t Y) {
+            return B.Attach_GetSymbol(X)->Pos().x() < B.Attach_GetSymbol(Y)->Pos().x();
+        });
+        const double Baseline = B.LineInfoArray[L].BaselineY;
+        const double Digit = B.Basic_GetSymbol(R.StartIndex)->DigitSize().height();
+        for (int32_t A : Marks) {
+            TNuo4Symbol* S = B.Attach_GetSymbol(A);
+            TGPRectF Ink = InkOnPage(S);
+            if (RectIsEmpty(Ink)) continue;
+            // Above the digits' middle a mark gives way upwards, else downwards.
+            const bool bUp = Ink.center().y() < Baseline - Digit / 2;
+            double Moved = 0;
+            for (int Round = 0; Round < 64; ++Round) {
+                double Step = 0;
+                for (const TGPRectF& K : Sky)
+                    if (Touch(Ink, K, Clearance - 1e-6)) {
+                        const double D = bUp ? K.top() - Clearance - Ink.bottom()
+                                             : K.bottom() + Clearance - Ink.top();
+                        Step = bUp ? std::min(Step, D) : std::max(Step, D);
+                    }
+                if (Step == 0) break;
+                Ink.translate(0, Step);
+                Moved += Step;
+            }
+            if (Moved != 0) {
+                S->MutAttachInfo().AttachPos.ry() += Moved;
+                S->SetPos(S->Pos() + TGPPointF(0, Moved));
+            }
+            Sky.push_back(Ink);
+        }
+    }
+}
+
+}  // namespace nuo4

@@ -1,0 +1,228 @@
+// Braced systems: the parts share the columns of their bar lines and beats, and the brace stands
+// inside the left margin. Runs on the placed lines of each system alone, after the systems are
+// known; symbols move along their line only.
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "format/doc_options.h"
+#include "format/engrave_options.h"
+#include "layout/simple_buffer.h"
+#include "layout/system_align.h"
+#include "render/symbol_arc.h"
+#include "render/symbol_basic.h"
+
+namespace nuo4 {
+
+namespace {
+
+// A moment of the music within a line: the measure's place in the line and the beat position
+// inside it. A bar line sorts after every note of its measure.
+using TColumnKey = std::pair<int32_t, double>;
+constexpr double BarlineBeat = 1e9;
+
+struct TColumnAnchor {
+    TColumnKey Key;
+    int32_t Index;  // basic index
+};
+
+// Bar lines and the notes that start a beat, in line order.
+std::vector<TColumnAnchor> ColumnAnchorsOf(const TNuo4SimpleBuffer& B,
+                                           const TrecNuo4LineInfoItem& L) {
+    std::vector<TColumnAnchor> R;
+    const TKoRange M = L.MeasureIndexRange;
+    for (int32_t K = 0; M.IsNonEmpty() && K < M.Length; ++K) {
+        const TKoRange Syms = B.MeasureInfoArray[size_t(M.StartIndex + K)].BasicIndexRange;
+        for (int32_t I = Syms.StartIndex; I <= Syms.EndIndex(); ++I) {
+            const TNuo4Symbol* S = B.Basic_GetSymbol(I);
+            if (!S) continue;
+            if (B.Basic_IsBarline(I)) {
+                // A bar line that opens the measure belongs with the one before it.
+                const TColumnKey Key{I == Syms.StartIndex ? K - 1 : K, BarlineBeat};
+                if (R.empty() || R.back().Key < Key) R.push_back({Key, I});
+            } else if (B.Basic_IsNote(I) && S->BasicInfo().DV.bAtFullBeat_Before) {
+                const double Beat =
+                    std::round(S->BasicInfo().DV.DVSumWithinMeasure_Before * 100) / 100;
+                const TColumnKey Key{K, Beat};
+                if (R.empty() || R.back().Key < Key) R.push_back({Key, I});
+            }
+        }
+    }
+    return R;
+}
+
+struct TPartLine {
+    TKoRange Syms;
+    std::vector<TColumnAnchor> Anchors;
+    std::vector<double> NewX;  // per symbol of Syms
+};
+
+// Each part's anchors get the x of the part that needs the most room up to them: walking the
+// columns in order, a column stands where the furthest part puts it after the moves so far.
+void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
+    std::vector<TColumnKey> Keys;
+    for (const TPartLine& P : AParts)
+        for (const TColumnAnchor& A : P.Anchors) Keys.push_back(A.Key);
+    std::sort(Keys.begin(), Keys.end());
+    Keys.erase(std::unique(Keys.begin(), Keys.end()), Keys.end());
+    auto X = [&](int32_t I) { return double(B.Basic_GetSymbol(I)->Pos().x()); };
+    const size_t N = AParts.size();
+    std::vector<size_t> Next(N, 0);
+    std::vector<double> PrevOld(N), PrevNew(N);
+    for (size_t P = 0; P < N; ++P) PrevOld[P] = PrevNew[P] = X(AParts[P].Syms.StartIndex);
+    std::vector<std::vector<double>> AnchorNew(N);
+    for (const TColumnKey& K : Keys) {
+        double Want = -1e300;
+        for (size_t P = 0; P < N; ++P)
+            if (Next[P] < AParts[P].Anchors.size() && AParts[P].Anchors[Next[P]].Key == K)
+                Want =
+                    std::max(Want, PrevNew[P] + X(AParts[P].Anchors[Next[P]].Index) - PrevOld[P]);
+        for (size_t P = 0; P < N; ++P)
+            if (Next[P] < AParts[P].Anchors.size() && AParts[P].Anchors[Next[P]].Key == K) {
+                PrevOld[P] = X(AParts[P].Anchors[Next[P]].Index);
+                PrevNew[P] = Want;
+                AnchorNew[P].push_back(Want);
+                ++Next[P];
+            }
+    }
+    // Between two anchors a part's symbols stretch evenly; before the first and after the last
+    // they keep their distance to it.
+    for (size_t P = 0; P < N; ++P) {
+        TPartLine& L = AParts[P];
+        size_t A = 0;
+        for (int32_t I = L.Syms.StartIndex; I <= L.Syms.EndIndex(); ++I) {
+            while (A < L.Anchors.size() && L.Anchors[A].Index <= I) ++A;
+            const double Xi = X(I);
+            double New = Xi;
+            if (A == 0 && !L.Anchors.empty()) {
+                New = Xi + AnchorNew[P][0] - X(L.Anchors[0].Index);
+            } else if (A > 0 && A == L.Anchors.size()) {
+                New = Xi + AnchorNew[P][A - 1] - X(L.Anchors[A - 1].Index);
+            } else if (A > 0) {
+                const double X0 = X(L.Anchors[A - 1].Index), X1 = X(L.Anchors[A].Index);
+                const double N0 = AnchorNew[P][A - 1], N1 = AnchorNew[P][A];
+                New = X1 - X0 > 1e-6 ? N0 + (Xi - X0) * (N1 - N0) / (X1 - X0) : N0 + Xi - X0;
+            }
+            L.NewX[size_t(I - L.Syms.StartIndex)] = New;
+        }
+    }
+}
+
+}  // namespace
+
+void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
+    const TrecNuo4DocOptions& O = Nuo4DocOptions();
+    const double Left = O.Param_Paper.MarginLeft, Right = Left + O.GetLayoutWidth();
+    std::vector<std::pair<int32_t, double>> Moves;  // basic index, x move
+    for (const TrecNuo4SystemLineInfoItem& Sys : B.SystemLineInfoArray) {
+        if (Sys.AttachIndex_Brace < 0 || Sys.NonEmptyLineArray.empty()) continue;
+        std::vector<TPartLine> Parts;
+        bool bNoIndent = true;
+        for (int32_t L : Sys.NonEmptyLineArray) {
+            TPartLine P;
+            P.Syms = B.LineInfoArray[size_t(L)].GetBasicIndexRangeExcludeReturn();
+            if (!P.Syms.IsNonEmpty()) continue;
+            P.Anchors = ColumnAnchorsOf(B, B.LineInfoArray[size_t(L)]);
+            for (int32_t I = P.Syms.StartIndex; I <= P.Syms.EndIndex(); ++I)
+                P.NewX.push_back(B.Basic_GetSymbol(I)->Pos().x());
+            bNoIndent =
+                bNoIndent &&
+                B.GetParagraphIndent(B.GetParagraphIndex_FromBasicIndex(P.Syms.StartIndex)) < 0.01;
+            Parts.push_back(std::move(P));
+        }
+        if (Parts.empty()) continue;
+        if (Nuo4EngraveOptions().bAlignBracedParts && Parts.size() > 1) AlignColumns(B, Parts);
+
+        auto NewXOf = [&](int32_t I, double AOld) {
+            for (const TPartLine& P : Parts)
+                if (P.Syms.Contains(I)) return P.NewX[size_t(I - P.Syms.StartIndex)];
+            return AOld;
+        };
+        // The brace inside the margin when the score sets no indent: every part moves right by
+        // what the brace would hang out, so the columns stay shared.
+        double Shift = 0;
+        if (bNoIndent)
+            if (TNuo4Symbol* Br = B.Attach_GetSymbol(Sys.AttachIndex_Brace)) {
+                const int32_t Owner = B.Attach_GetBasicIndex(Sys.AttachIndex_Brace);
+                const TNuo4Symbol* OS = B.Basic_GetSymbol(Owner);
+                const double Moved = OS ? NewXOf(Owner, OS->Pos().x()) - OS->Pos().x() : 0;
+                const double BraceLeft = Br->BoundsWithPos().left() + Moved;
+                Shift = std::max(0.0, Left - BraceLeft);
+            }
+        // Wider than the page: the parts shrink together from their first column.
+        double First = 1e300, End = -1e300;
+        for (TPartLine& P : Parts) {
+            for (double& X : P.NewX) X += Shift;
+            First = std::min(First, P.NewX.front());
+            const TNuo4Symbol* Last = B.Basic_GetSymbol(P.Syms.EndIndex());
+            End = std::max(End, P.NewX.back() + Last->RightWidth());
+        }
+        if (End > Right + 0.05 && End > First) {
+            const double K = std::max(0.0, Right - First) / (End - First);
+            for (TPartLine& P : Parts)
+                for (double& X : P.NewX) X = First + (X - First) * K;
+        }
+        for (const TPartLine& P : Parts)
+            for (int32_t I = P.Syms.StartIndex; I <= P.Syms.EndIndex(); ++I) {
+                const double D =
+                    P.NewX[size_t(I - P.Syms.StartIndex)] - B.Basic_GetSymbol(I)->Pos().x();
+                if (std::fabs(D) > 1e-6) Moves.push_back({I, D});
+            }
+        // New advances: a note spaces its dashes anew from its advance.
+        for (const TPartLine& P : Parts)
+            for (int32_t I = P.Syms.StartIndex; I < P.Syms.EndIndex(); ++I) {
+                TNuo4Symbol* S = B.Basic_GetSymbol(I);
+                const size_t J = size_t(I - P.Syms.StartIndex);
+                const double AW = P.NewX[J + 1] - P.NewX[J];
+                if (std::fabs(AW - S->AW()) < 1e-4) continue;
+                S->SetAW(AW);
+                if (S->NeedUpdate()) {
+                    S->Update(false);
+                    B.Basic_UpdateBoundsSelf(I);
+                }
+            }
+    }
+    if (Moves.empty()) return;
+
+    std::vector<double> Dx(size_t(B.Basic_GetCount()), 0.0);
+    for (const auto& [I, D] : Moves) {
+        Dx[size_t(I)] = D;
+        TNuo4Symbol* S = B.Basic_GetSymbol(I);
+        S->SetPos(S->Pos() + TGPPointF(D, 0));
+    }
+    // Arcs and voltas over one line reach their moved ends.
+    auto Stretch = [&](int32_t AAttach, int32_t AFrom, int32_t ATo) {
+        TNuo4Symbol* S = B.Attach_GetSymbol(AAttach);
+        if (!S || !B.Basic_CheckIndex(AFrom) || !B.Basic_CheckIndex(ATo)) return;
+        const double D = Dx[size_t(ATo)] - Dx[size_t(AFrom)];
+        if (std::fabs(D) < 1e-6) return;
+        if (auto* A = dynamic_cast<TNuo4SymbolArc*>(S)) {
+            // The height stays the one the line's vertical layout planned for.
+            TrecNuo4SymbolArc R = *static_cast<const TrecNuo4SymbolArc*>(A->GetSymbolRecPtr());
+            R.ArcLength_Full = float(std::max(0.0, R.ArcLength_Full + D));
+            A->SetSymbolRec(&R);
+        } else if (auto* F = dynamic_cast<TNuo4SymbolFangZi*>(S)) {
+            TrecNuo4SymbolFangZi R = F->Rec();
+            R.FangZiLength = float(std::max(0.0, R.FangZiLength + D));
+            F->SetSymbolRec(&R);
+        } else
+            return;
+        S->Update(true);
+    };
+    for (const TrecNuo4ArcInfoItem& A : B.ArcInfoArray)
+        if (A.AttachIndex_Full >= 0)
+            Stretch(A.AttachIndex_Full, A.BasicIndexRange.StartIndex, A.BasicIndexRange.EndIndex());
+    for (const TrecNuo4FangZiInfoItem& F : B.FangZiInfoArray)
+        if (F.AttachIndex_Full >= 0)
+            Stretch(F.AttachIndex_Full, F.BasicIndexRange_Full.StartIndex,
+                    F.BasicIndexRange_Full.EndIndex());
+    B.AttachBranch_AutoAlign();
+    B.UpdateAllAttachSymbolsPos();
+    B.AutoAlign_WrappedSpecialArcsAndFangZis();
+    B.UpdateAllBasicSymbolsBoundsTotal_LineBounds();
+    B.GetPageInfoArray();
+}
+
+}  // namespace nuo4

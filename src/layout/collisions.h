@@ -1,0 +1,17 @@
+#pragma once
+// Marks of the attachments section moved clear of the notes, the lyrics and one another, line by
+// line, after every other placement (the document option "Engrave" can turn it off).
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace nuo4 {
+
+class TNuo4SimpleBuffer;
+
+void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B);
+// Pairs of attach indexes of such marks whose inks still overlap.
+std::vector<std::pair<int32_t, int32_t>> Nuo4FindMarkCollisions(TNuo4SimpleBuffer& B);
+
+}  // namespace nuo4
