@@ -58,6 +58,7 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecAddMemo",
                                         "ecAddPageTitleBlock",
                                         "ecToggleLineLock",
+                                        "ecParagraphDialog",
                                         "ecSwitchTab",
                                         "ecSilenceAudition",
                                         "ecZoomStep",
@@ -251,7 +252,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     for (Qt::Key K : {Qt::Key_Return, Qt::Key_Enter}) {
         Add(K, None, ecReturn);
         Add(K, Ctrl, ecPageBreak);
-        Pending(K, Alt, "段落属性对话框");
+        Add(K, Alt, ecParagraphDialog);
     }
     Add(Qt::Key_A, Ctrl, ecSelectAll);
     Pad = kpMain;
@@ -351,7 +352,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     for (Qt::Key K : {Qt::Key_Return, Qt::Key_Enter}) {
         Add(K, None, ecReturn);
         Add(K, Ctrl, ecPageBreak);
-        Pending(K, Alt, "段落属性对话框");
+        Add(K, Alt, ecParagraphDialog);
     }
     Add(Qt::Key_F4, None, ecAddBrace);
     Add(Qt::Key_F4, Shift, ecBraceAndAlign);

@@ -65,6 +65,7 @@ enum TNuo4EditorCommand : uint8_t {
     ecAddMemo,            // page mode F5: a text box on the current page
     ecAddPageTitleBlock,  // page mode F6
     ecToggleLineLock,     // layout mode F8: the lines' advance widths locked, or unlocked
+    ecParagraphDialog,    // Alt+Enter: the options of the caret's paragraph
     // Commands of the window (general keys): the host runs them.
     ecSwitchTab,
     ecSilenceAudition,
