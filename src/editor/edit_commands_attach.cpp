@@ -491,6 +491,36 @@ bool ParagraphDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMo
     return D == 1;
 }
 
+// The add dialogs of the menus: a voice symbol at the caret (standard mode, no selection), an
+// arc over the selection's first and last note.
+bool AddSymbolDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode,
+                     TNuo4SymbolDialogKind AKind) {
+    if (AMode != emStandard) {
+        H.ShowMessage(QStringLiteral("请先切换到标准模式（F1）。"));
+        return false;
+    }
+    const TrecNuo4Selection& S = B.InternalStatus.Selection;
+    int32_t Index = -1;
+    if (AKind == sdkArc) {
+        const TKoRange R = VoiceEdit_SelectionRange(S);
+        int32_t Notes = 0;
+        for (int32_t I = R.StartIndex; R.IsNonEmpty() && I <= R.EndIndex(); ++I)
+            Notes += B.Basic_IsNote(I);
+        if (Notes < 2) {
+            H.ShowMessage(QStringLiteral("请先选中弧线所跨的音符（至少两个）。"));
+            return false;
+        }
+    } else if (!S.IsEmpty()) {
+        H.ShowMessage(QStringLiteral("插入前请先取消选区（按方向键）。"));
+        return false;
+    } else {
+        Index = S.GetCaretRightPos();
+    }
+    const int32_t D = SymbolDialog(H, Nuo4SymbolDialogInfoForAdd(B, AKind, Index));
+    if (D < 0) H.ShowMessage(QStringLiteral("这个对话框需要在编辑窗口中打开。"));
+    return D == 1;
+}
+
 int32_t PageOfPageMode(const TNuo4SimpleBuffer& B) {
     const int32_t P = B.InternalStatus.CurrPageIndexForPageMode;
     return P >= 0 ? P : GetPageIndexOfCaret(B, B.InternalStatus.Selection.CaretPos_End);
@@ -712,6 +742,8 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
         }
         case ecParagraphDialog:
             return ParagraphDialog(H, B, M);
+        case ecAddSymbolDialog:
+            return AddSymbolDialog(H, B, M, TNuo4SymbolDialogKind(C.Param));
         case ecToggleLineLock: {
             // Locked lines keep their spacing through later edits; F8 again frees them.
             TNuo4ABCTextReplaceItems Items;

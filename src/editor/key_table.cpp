@@ -59,6 +59,7 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecAddPageTitleBlock",
                                         "ecToggleLineLock",
                                         "ecParagraphDialog",
+                                        "ecAddSymbolDialog",
                                         "ecSwitchTab",
                                         "ecSilenceAudition",
                                         "ecZoomStep",

@@ -66,6 +66,7 @@ enum TNuo4EditorCommand : uint8_t {
     ecAddPageTitleBlock,  // page mode F6
     ecToggleLineLock,     // layout mode F8: the lines' advance widths locked, or unlocked
     ecParagraphDialog,    // Alt+Enter: the options of the caret's paragraph
+    ecAddSymbolDialog,    // menus: Param a symbol dialog kind, its add dialog
     // Commands of the window (general keys): the host runs them.
     ecSwitchTab,
     ecSilenceAudition,

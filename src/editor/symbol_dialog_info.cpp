@@ -330,6 +330,12 @@ bool Nuo4CanEditSymbolFromDialog(const TNuo4SimpleBuffer& B,
     if (AInfo.EditType != setRemove && !Nuo4SymbolDialogCheck(AInfo).isEmpty()) return false;
     const TNuo4SymbolEditType T = AInfo.EditType;
     const int32_t I = AInfo.Index;
+    // A voice symbol added: the caret goes right of it.
+    if (T == setAdd && AInfo.Kind <= sdkText && I >= 0) {
+        R.bWithSelection = true;
+        const TrecNuo4CaretPos_Index After = TrecNuo4CaretPos_Index::Create(I, true);
+        R.NewSelection = TrecNuo4Selection::Create(After, After);
+    }
     switch (AInfo.Kind) {
         case sdkNote:
             return Keep(B, CanEditNote(B, T, I, AInfo.Text, R.Items), R, T);

@@ -210,6 +210,60 @@ TEST(SymbolDialogs, CancelAndRefusedRecordsChangeNothing) {
     }
 }
 
+// The add dialogs of the menus take their own context: the caret (standard mode, no
+// selection) for a voice symbol, the selection's notes for an arc. Without it no dialog opens.
+TEST(SymbolDialogs, AddDialogsNeedTheirContext) {
+    using TEdit = std::function<void(TrecNuo4FormInfo_EditSymbol&)>;
+    struct {
+        const char* Keys;
+        TNuo4SymbolDialogKind Kind;
+        TEdit Edit;
+        const char* Voice;  // "" when no dialog may open
+    } const Rows[] = {
+        {"Right", sdkBarline, [](auto& I) { I.Barline.BarlineStyle = blsFinal; }, "1  |] 2 3 4"},
+        {"Right", sdkMeter, [](auto& I) { I.Meter.Meter = TrecNuo4Meter::Create(3, 8); },
+         "1  3/8 2 3 4"},
+        {"Right", sdkNote, [](auto& I) { I.Text = u"#5g"; }, "1 #5g2 3 4"},
+        {"Shift+Right Shift+Right Shift+Right", sdkArc, [](auto& I) { I.Arc.TupletNumber = 3; },
+         "{(3}1 2 3) 4"},
+        // A selection present: the voice symbol's add dialog is never shown.
+        {"Shift+Right", sdkBarline, nullptr, ""},
+        // No selection of two notes: no arc dialog.
+        {"Right", sdkArc, nullptr, ""},
+        // Extend mode: the caret's adds do not apply.
+        {"F1", sdkMeter, nullptr, ""},
+    };
+    for (const auto& R : Rows) {
+        QString T = QStringLiteral(".Voice\r\n1 2 3 4\r\n");
+        TNuo4HeadlessEditorHost H(T.toStdU16String());
+        H.SymbolDialog = [&](TrecNuo4FormInfo_EditSymbol& I) {
+            EXPECT_EQ(I.EditType, setAdd);
+            if (R.Edit) R.Edit(I);
+            return true;
+        };
+        for (const QString& N : QString::fromUtf8(R.Keys).split(' ', Qt::SkipEmptyParts)) {
+            TrecNuo4PhysicalKey K;
+            QString Error;
+            ASSERT_TRUE(Nuo4ParseKeyName(N, K, Error));
+            H.Type(K);
+        }
+        TrecNuo4KeyCommand C;
+        C.Command = ecAddSymbolDialog;
+        C.Param = R.Kind;
+        const bool bDone = Nuo4ExecuteCommand(H, C);
+        const std::string S = U8(H.Text());
+        if (!*R.Voice) {
+            EXPECT_FALSE(bDone) << R.Keys << " " << EnumName(R.Kind);
+            EXPECT_TRUE(H.SymbolDialogs.isEmpty()) << R.Keys << " " << EnumName(R.Kind);
+            EXPECT_FALSE(H.Messages.isEmpty()) << R.Keys << " " << EnumName(R.Kind);
+            EXPECT_EQ(S, ".Voice\r1 2 3 4\r");
+            continue;
+        }
+        EXPECT_TRUE(bDone) << EnumName(R.Kind) << "\n" << H.Messages.join('\n').toStdString();
+        EXPECT_EQ(S, std::string(".Voice\r") + R.Voice + "\r") << EnumName(R.Kind);
+    }
+}
+
 // The checks of the records and their messages, as the dialogs show them.
 TEST(SymbolDialogs, ChecksGiveTheirMessages) {
     auto Info = [](TNuo4SymbolDialogKind K, TNuo4SymbolEditType T, std::u16string S) {
