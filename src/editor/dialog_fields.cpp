@@ -137,6 +137,7 @@ TNuo4FieldDialog::TNuo4FieldDialog(QWidget* AParent, const QString& ACaption,
     FAllMessage->hide();
     V->addWidget(FAllMessage);
     auto* B = new QDialogButtonBox(this);
+    FButtons = B;
     B->setObjectName(QStringLiteral("Buttons"));
     QPushButton* Ok = B->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     Ok->setObjectName(QStringLiteral("btnOK"));
@@ -148,6 +149,16 @@ TNuo4FieldDialog::TNuo4FieldDialog(QWidget* AParent, const QString& ACaption,
     V->addWidget(B);
     auto* CtrlEnter = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(CtrlEnter, &QShortcut::activated, this, &QDialog::accept);
+}
+
+void TNuo4FieldDialog::AddRemoveButton() {
+    QPushButton* R = FButtons->addButton(QStringLiteral("删除"), QDialogButtonBox::DestructiveRole);
+    R->setObjectName(QStringLiteral("btnRemove"));
+    R->setAutoDefault(false);
+    connect(R, &QPushButton::clicked, this, [this] {
+        FRemoved = true;
+        QDialog::accept();
+    });
 }
 
 void TNuo4FieldDialog::AddExtraRow(const QString& ACaption, QWidget* AWidget) {

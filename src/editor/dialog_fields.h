@@ -12,6 +12,7 @@
 
 #include "editor/dialog_edits.h"
 
+class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QWidget;
@@ -69,6 +70,10 @@ class TNuo4FieldDialog : public QDialog {
     QLabel* MessageLabel(const QString& AName) const;
     // Sets a field's text as if typed (quick set-ups).
     void SetFieldText(const QString& AName, const QString& AText);
+    // A 删除 button: it closes the dialog as confirmed without reading or checking any field,
+    // and Removed() tells so afterwards.
+    void AddRemoveButton();
+    bool Removed() const { return FRemoved; }
     void accept() override;
 
   private:
@@ -78,6 +83,8 @@ class TNuo4FieldDialog : public QDialog {
     std::vector<QLabel*> FMessages;
     QGridLayout* FGrid = nullptr;
     QLabel* FAllMessage = nullptr;
+    QDialogButtonBox* FButtons = nullptr;
+    bool FRemoved = false;
     int FExtraRow = 0;
 };
 

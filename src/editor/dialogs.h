@@ -9,6 +9,7 @@
 #include "editor/app_options.h"
 #include "editor/dialog_edits.h"
 #include "editor/dialog_fields.h"
+#include "editor/symbol_dialog_info.h"
 
 class QWidget;
 
@@ -48,5 +49,9 @@ struct TrecNuo4FormInfo_DocInfo {
 };
 TrecNuo4FormInfo_DocInfo Nuo4DocInfoOf(const TNuo4SimpleBuffer& B, const QString& AFileName);
 void Nuo4ShowDocInfoDialog(QWidget* AParent, const TrecNuo4FormInfo_DocInfo& AInfo);
+
+// The dialog of one symbol (symbol_dialog_info.h): modal; true on OK or 删除 with AInfo holding
+// the result (EditType setRemove after 删除).
+bool Nuo4ShowSymbolDialog(QWidget* AParent, TrecNuo4FormInfo_EditSymbol& AInfo);
 
 }  // namespace nuo4

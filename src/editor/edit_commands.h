@@ -9,6 +9,7 @@
 #include "edit/edit_state.h"
 #include "editor/edit_mode.h"
 #include "editor/key_table.h"
+#include "editor/symbol_dialog_info.h"
 #include "format/abc_tokens.h"
 #include "layout/simple_buffer.h"
 
@@ -48,6 +49,13 @@ class INuo4EditorHost {
         (void)ALabel;
         (void)bMultiLine;
         return !AText.isEmpty();
+    }
+    // The dialog of one symbol: sdaOK with AInfo holding the result, sdaCancel, or sdaNoDialog
+    // when this host shows none (the command then asks for the symbol's words instead).
+    enum TSymbolDialogAnswer : uint8_t { sdaNoDialog, sdaCancel, sdaOK };
+    virtual TSymbolDialogAnswer ShowSymbolDialog(TrecNuo4FormInfo_EditSymbol& AInfo) {
+        (void)AInfo;
+        return sdaNoDialog;
     }
     // The score's clipboard, shared with other programs: the host takes the data over. A
     // host without a system clipboard keeps its own.

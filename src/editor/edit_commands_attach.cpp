@@ -4,6 +4,7 @@
 // through the host (a line of text); everything else goes through the edit requests.
 #include <QMimeData>
 #include <cmath>
+#include <functional>
 
 #include "edit/edit_attach.h"
 #include "edit/edit_brace.h"
@@ -77,6 +78,39 @@ const TrecNuo4Highlight& HL(const TNuo4SimpleBuffer& B) {
     return B.InternalStatus.Highlight;
 }
 
+// The dialog of the record, then the record's request. -1: this host shows no dialog (the
+// command asks for the symbol's words instead); 1 when the edit was made, 0 otherwise.
+int32_t SymbolDialog(
+    INuo4EditorHost& H, TrecNuo4FormInfo_EditSymbol AInfo,
+    const std::function<bool(const TNuo4SimpleBuffer&, const TrecNuo4FormInfo_EditSymbol&,
+                             TrecNuo4EditResult&)>& AAdd = nullptr,
+    const QString& AWhy = QString()) {
+    const INuo4EditorHost::TSymbolDialogAnswer Answer = H.ShowSymbolDialog(AInfo);
+    if (Answer == INuo4EditorHost::sdaNoDialog) return -1;
+    const TNuo4SimpleBuffer* B = H.GetSimpleBuffer();
+    if (Answer != INuo4EditorHost::sdaOK || !B) return 0;
+    if (const QString Why = Nuo4SymbolDialogCheck(AInfo); !Why.isEmpty()) {
+        H.ShowMessage(Why);
+        return 0;
+    }
+    TrecNuo4EditResult R;
+    const bool bOk = AInfo.EditType == setAdd && AAdd ? AAdd(*B, AInfo, R)
+                                                      : Nuo4CanEditSymbolFromDialog(*B, AInfo, R);
+    if (!bOk) {
+        H.ShowMessage(AWhy.isEmpty() ? QStringLiteral("无法这样修改，乐谱没有改变。") : AWhy);
+        return 0;
+    }
+    return Apply(H, R) ? 1 : 0;
+}
+
+// The dialog of a symbol being changed, when it can be read as the kind's record.
+int32_t ChangeDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4SymbolDialogKind AKind,
+                     int32_t AIndex) {
+    TrecNuo4FormInfo_EditSymbol I;
+    if (!Nuo4SymbolDialogInfoForChange(B, AKind, AIndex, I)) return -1;
+    return SymbolDialog(H, I);
+}
+
 // The basic symbol a text or lyric key acts on in standard mode: the note left of the caret.
 int32_t NoteLeftOfCaret(const TNuo4SimpleBuffer& B) {
     const int32_t I = GetCaretLeftPos(B);
@@ -104,11 +138,10 @@ std::u16string PartName(const TNuo4SimpleBuffer& B) {
     return Name;
 }
 
-// The label of the highlighted volta written on a bar line ("[1. " gives "1.").
+// The label of the highlighted volta, as its bar line holds it.
 std::u16string FangZiLabel(const TNuo4SimpleBuffer& B) {
-    const std::u16string T = RangeText(B, Highlight_GetABCTextRange(B));
-    if (T.empty() || T[0] != u'[') return {};
-    return ABC_Unescape(T, TKoRange(1, int32_t(T.size()) - 1));
+    TrecNuo4FormInfo_EditSymbol I;
+    return Nuo4SymbolDialogInfoForChange(B, sdkFangZi, -1, I) ? I.Text : std::u16string();
 }
 
 // ---- Enter: the highlighted symbol's own words --------------------------------------------------
@@ -144,6 +177,27 @@ bool EditItemLine(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, bool bPage) {
 }
 
 bool EditBasicSymbol(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t AIndex) {
+    int32_t Shown = -1;
+    switch (B.Basic_GetSymbolType(AIndex)) {
+        case sbstNote:
+            Shown = ChangeDialog(H, B, sdkNote, AIndex);
+            break;
+        case sbstBarline:
+            Shown = ChangeDialog(H, B, sdkBarline, AIndex);
+            break;
+        case sbstMeter:
+            Shown = ChangeDialog(H, B, sdkMeter, AIndex);
+            break;
+        case sbstReturn:
+            Shown = ChangeDialog(H, B, sdkReturn, AIndex);
+            break;
+        case sbstText:
+            Shown = ChangeDialog(H, B, sdkText, AIndex);
+            break;
+        default:
+            break;
+    }
+    if (Shown >= 0) return Shown == 1;
     const TKoRange R = GetABCTextRangeFromBasicIndex(B, AIndex, true);
     std::u16string T = RangeText(B, R);
     const std::u16string Old = T;
@@ -168,6 +222,7 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     const TrecNuo4Highlight& Hl = HL(B);
     if (Hl.IsPage()) {
         if (Highlight_IsMemo(B)) {
+            if (const int32_t D = ChangeDialog(H, B, sdkMemo, -1); D >= 0) return D == 1;
             std::u16string T = MemoText(B);
             if (!Ask(H, QStringLiteral("文本框"), QStringLiteral("文本框的文字："), T, true))
                 return false;
@@ -183,6 +238,7 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     }
     const int32_t I = Hl.AttachIndex;
     if (B.Attach_IsLyric(I)) {
+        if (const int32_t D = ChangeDialog(H, B, sdkLyricVerse, -1); D >= 0) return D == 1;
         // The whole verse of the lyric, as the verse was typed.
         int32_t Verse = -1, Pos = -1;
         TrecNuo4LyricVerseInfo Info;
@@ -193,6 +249,7 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
         return Run(H, [&](TrecNuo4EditResult& A) { return CanEditLyricVerse_Highlight(B, T, A); });
     }
     if (B.Attach_IsFangZi(I)) {
+        if (const int32_t D = ChangeDialog(H, B, sdkFangZi, -1); D >= 0) return D == 1;
         std::u16string T = FangZiLabel(B);
         if (!Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T))
             return false;
@@ -212,8 +269,11 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
         C.Command = ecEditBranch;
         return H.RunWindowCommand(C);
     }
+    if (Highlight_IsAttachText(B))
+        if (const int32_t D = ChangeDialog(H, B, sdkAttachText, -1); D >= 0) return D == 1;
     if (B.Attach_IsAttachments(I)) return EditItemLine(H, B, false);
     if (B.Attach_IsArc(I)) {
+        if (const int32_t D = ChangeDialog(H, B, sdkArc, I); D >= 0) return D == 1;
         H.ShowMessage(QStringLiteral("弧线：上下方向键调整高度，数字键设定连音数。"));
         return false;
     }
@@ -425,6 +485,18 @@ bool SpecialText(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode A
             return false;
         }
     }
+    const int32_t D = SymbolDialog(
+        H,
+        Nuo4SymbolDialogInfoForAdd(B, sdkAttachText, AMode == emExtend ? HL(B).BasicIndex : Owner),
+        [AMode](const TNuo4SimpleBuffer& N, const TrecNuo4FormInfo_EditSymbol& I,
+                TrecNuo4EditResult& R) {
+            if (!Nuo4CanEditSymbolFromDialog(N, I, R)) return false;
+            // In extend mode the new text becomes the highlight, as the key's own add does.
+            R.bWithHighlight = AMode == emExtend;
+            if (R.bWithHighlight) R.NewHighlight = GetNewHighlightForAddAttachments(N);
+            return true;
+        });
+    if (D >= 0) return D == 1;
     std::u16string T;
     if (!Ask(H, QStringLiteral("特殊文字"), QStringLiteral("音符上方的文字（如“稍快”）："), T))
         return false;
@@ -466,6 +538,23 @@ bool LyricVerse(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AM
         H.ShowMessage(QStringLiteral("欲添加歌词，应当先把光标放在第一个字所在音符的右边."));
         return false;
     }
+    const int32_t Note = AMode == emExtend ? HL(B).BasicIndex : NoteLeftOfCaret(B);
+    const TrecNuo4FormInfo_EditSymbol Default = Nuo4SymbolDialogInfoForAdd(B, sdkLyricVerse, Note);
+    const int32_t D = SymbolDialog(
+        H, Default,
+        [AMode, &Default](const TNuo4SimpleBuffer& N, const TrecNuo4FormInfo_EditSymbol& I,
+                          TrecNuo4EditResult& R) {
+            // Left as they were, the verse goes on the first verse line free at the note;
+            // otherwise the prefix is the dialog's.
+            TrecNuo4LyricVerseInfo Plain = I.Verse, Was = Default.Verse;
+            Plain.ABCText_Lyrics = Was.ABCText_Lyrics = u"";
+            if (Plain.ToABCText_VersePrefix(false) == Was.ToABCText_VersePrefix(false) &&
+                Plain.bAutoRightLocate == Was.bAutoRightLocate)
+                return AMode == emExtend ? CanAddLyricsVerse_Highlight(N, I.Text, R)
+                                         : CanAddLyricsVerse_Caret(N, I.Text, R);
+            return Nuo4CanEditSymbolFromDialog(N, I, R);
+        });
+    if (D >= 0) return D == 1;
     std::u16string T;
     if (!Ask(H, QStringLiteral("歌词"), QStringLiteral("一段歌词（字与字之间可以不加空格）："), T,
              true))
@@ -477,6 +566,13 @@ bool LyricVerse(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AM
 
 bool VoiceText(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, bool bEdit) {
     if (!bEdit) {
+        const int32_t D = SymbolDialog(
+            H, Nuo4SymbolDialogInfoForAdd(B, sdkText, -1),
+            [](const TNuo4SimpleBuffer& N, const TrecNuo4FormInfo_EditSymbol& I,
+               TrecNuo4EditResult& R) {
+                return CanInsertSymbol_Text_Caret(N, Nuo4StandardTextFromField(I.Text), R);
+            });
+        if (D >= 0) return D == 1;
         std::u16string T;
         if (!Ask(H, QStringLiteral("文字"), QStringLiteral("与音符同一行的文字："), T))
             return false;
@@ -491,6 +587,9 @@ bool VoiceText(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, bool bEdit) {
     return EditBasicSymbol(H, B, I);
 }
 
+constexpr const char16_t* NoFangZiHere =
+    u"这些小节上不能加房子：最后一小节须以能结束房子的小节线结尾，且不能与别的房子交叉。";
+
 bool ToggleFangZi(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     if (B.InternalStatus.Selection.IsEmpty()) {
         H.ShowMessage(QStringLiteral("请先选中房子所跨的小节。"));
@@ -502,13 +601,16 @@ bool ToggleFangZi(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     bool bExists = false;
     for (const auto& F : B.FangZiInfoArray) bExists |= M.IsValid() && F.MeasureIndexRange == M;
     std::u16string T = u"1.";
-    if (!bExists &&
-        !Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T))
-        return false;
+    if (!bExists) {
+        const int32_t D = SymbolDialog(H, Nuo4SymbolDialogInfoForAdd(B, sdkFangZi, -1), nullptr,
+                                       QString::fromUtf16(NoFangZiHere));
+        if (D >= 0) return D == 1;
+        if (!Ask(H, QStringLiteral("房子"), QStringLiteral("房子的文字（如 1. 或 2.）："), T))
+            return false;
+    }
     if (Run(H, [&](TrecNuo4EditResult& A) { return CanToggleFangZi_Selection(B, T, A); }))
         return true;
-    H.ShowMessage(QStringLiteral(
-        "这些小节上不能加房子：最后一小节须以能结束房子的小节线结尾，且不能与别的房子交叉。"));
+    H.ShowMessage(QString::fromUtf16(NoFangZiHere));
     return false;
 }
 
@@ -525,6 +627,56 @@ bool AddBrace(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     return RunItems(H, [&](TNuo4ABCTextReplaceItems& I) {
         return CanAddAttachBrace_HuaKuoHao(B, B.LineInfoArray[Line].BasicIndexRange.StartIndex, I);
     });
+}
+
+// Alt+Enter: the return that ends the caret's line, or a new one at the end of the line when
+// it has none (a paragraph mark never splits the line it is asked for).
+bool ParagraphDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode) {
+    if (AMode != emStandard && AMode != emLayout) return false;
+    const TrecNuo4CaretPos_Index C = B.InternalStatus.Selection.CaretPos_End;
+    const int32_t Line = GetLineIndexOfCaret(B, C);
+    int32_t Return = -1, End = C.GetRightPos();
+    if (Line >= 0 && Line < int32_t(B.LineInfoArray.size())) {
+        const TrecNuo4LineInfoItem& L = B.LineInfoArray[size_t(Line)];
+        if (L.BasicIndexRange.Length > 0) End = L.BasicIndexRange.EndIndex() + 1;
+        if (L.bWithReturn && L.BasicIndexRange.Length > 0) Return = L.BasicIndexRange.EndIndex();
+    }
+    TrecNuo4FormInfo_EditSymbol I;
+    if (Return < 0 || !Nuo4SymbolDialogInfoForChange(B, sdkReturn, Return, I))
+        I = Nuo4SymbolDialogInfoForAdd(B, sdkReturn, End);
+    const int32_t D = SymbolDialog(H, I);
+    if (D < 0) H.ShowMessage(QStringLiteral("段落属性对话框需要在编辑窗口中打开。"));
+    return D == 1;
+}
+
+// The add dialogs of the menus: a voice symbol at the caret (standard mode, no selection), an
+// arc over the selection's first and last note.
+bool AddSymbolDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode,
+                     TNuo4SymbolDialogKind AKind) {
+    if (AMode != emStandard) {
+        H.ShowMessage(QStringLiteral("请先切换到标准模式（F1）。"));
+        return false;
+    }
+    const TrecNuo4Selection& S = B.InternalStatus.Selection;
+    int32_t Index = -1;
+    if (AKind == sdkArc) {
+        const TKoRange R = VoiceEdit_SelectionRange(S);
+        int32_t Notes = 0;
+        for (int32_t I = R.StartIndex; R.IsNonEmpty() && I <= R.EndIndex(); ++I)
+            Notes += B.Basic_IsNote(I);
+        if (Notes < 2) {
+            H.ShowMessage(QStringLiteral("请先选中弧线所跨的音符（至少两个）。"));
+            return false;
+        }
+    } else if (!S.IsEmpty()) {
+        H.ShowMessage(QStringLiteral("插入前请先取消选区（按方向键）。"));
+        return false;
+    } else {
+        Index = S.GetCaretRightPos();
+    }
+    const int32_t D = SymbolDialog(H, Nuo4SymbolDialogInfoForAdd(B, AKind, Index));
+    if (D < 0) H.ShowMessage(QStringLiteral("这个对话框需要在编辑窗口中打开。"));
+    return D == 1;
 }
 
 int32_t PageOfPageMode(const TNuo4SimpleBuffer& B) {
@@ -731,6 +883,10 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
         case ecBarNumber:
             return Run(H, [&](TrecNuo4EditResult& A) { return CanAddBarNumber_Caret(B, A); });
         case ecAddMemo: {
+            if (const int32_t D =
+                    SymbolDialog(H, Nuo4SymbolDialogInfoForAdd(B, sdkMemo, PageOfPageMode(B)));
+                D >= 0)
+                return D == 1;
             std::u16string T;
             if (!Ask(H, QStringLiteral("文本框"), QStringLiteral("文本框的文字："), T, true))
                 return false;
@@ -749,6 +905,10 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
             return HighlightDetails(H, B);
         case ecHighlightOffsetX:
             return HighlightOffsetX(H, B);
+        case ecParagraphDialog:
+            return ParagraphDialog(H, B, M);
+        case ecAddSymbolDialog:
+            return AddSymbolDialog(H, B, M, TNuo4SymbolDialogKind(C.Param));
         case ecToggleLineLock: {
             // Locked lines keep their spacing through later edits; F8 again frees them.
             TNuo4ABCTextReplaceItems Items;

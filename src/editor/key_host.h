@@ -38,6 +38,11 @@ class TNuo4HeadlessEditorHost : public INuo4EditorHost {
                  bool bMultiLine) override;
     void PutScoreClipboard(QMimeData* AData) override;
     const QMimeData* GetScoreClipboard() override { return FClipboard.get(); }
+    TSymbolDialogAnswer ShowSymbolDialog(TrecNuo4FormInfo_EditSymbol& AInfo) override {
+        if (!SymbolDialog) return sdaNoDialog;
+        SymbolDialogs << Nuo4SymbolDialogTitle(AInfo);
+        return SymbolDialog(AInfo) ? sdaOK : sdaCancel;
+    }
     bool RunWindowCommand(const TrecNuo4KeyCommand& ACommand) override;
     TrecNuo4KeyOptions KeyOptions() const override { return Options; }
     bool AutoInsertBarline() const override { return bAutoBarline; }
@@ -60,6 +65,10 @@ class TNuo4HeadlessEditorHost : public INuo4EditorHost {
     // stands when unset. Every question asked is kept in TextQuestions.
     std::function<bool(const QString&, QString&)> TextInput;
     QStringList TextQuestions;
+    // The symbol dialogs, when set: the user's changes to the record, false for Cancel. Every
+    // dialog shown is kept (its title) in SymbolDialogs. Unset, the host shows none.
+    std::function<bool(TrecNuo4FormInfo_EditSymbol&)> SymbolDialog;
+    QStringList SymbolDialogs;
 
     int32_t AuditionCount = 0;
 

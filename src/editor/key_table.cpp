@@ -61,6 +61,8 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecHighlightDigit",
                                         "ecHighlightDetails",
                                         "ecHighlightOffsetX",
+                                        "ecParagraphDialog",
+                                        "ecAddSymbolDialog",
                                         "ecSwitchTab",
                                         "ecSilenceAudition",
                                         "ecZoomStep",
@@ -257,7 +259,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     for (Qt::Key K : {Qt::Key_Return, Qt::Key_Enter}) {
         Add(K, None, ecReturn);
         Add(K, Ctrl, ecPageBreak);
-        Pending(K, Alt, "段落属性对话框");
+        Add(K, Alt, ecParagraphDialog);
     }
     Add(Qt::Key_A, Ctrl, ecSelectAll);
     Pad = kpMain;
@@ -364,7 +366,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     for (Qt::Key K : {Qt::Key_Return, Qt::Key_Enter}) {
         Add(K, None, ecReturn);
         Add(K, Ctrl, ecPageBreak);
-        Pending(K, Alt, "段落属性对话框");
+        Add(K, Alt, ecParagraphDialog);
     }
     Add(Qt::Key_F4, None, ecAddBrace);
     Add(Qt::Key_F4, Shift, ecBraceAndAlign);

@@ -68,6 +68,8 @@ enum TNuo4EditorCommand : uint8_t {
     ecHighlightDigit,     // extend mode 0-9, Param the digit: an arc's tuplet, a lyric's skip
     ecHighlightDetails,   // extend mode Shift+Enter: a verse's first note, an item's header
     ecHighlightOffsetX,   // extend mode Ctrl+Enter: the attachment's X offset coefficient
+    ecParagraphDialog,    // Alt+Enter: the options of the caret's paragraph
+    ecAddSymbolDialog,    // menus: Param a symbol dialog kind, its add dialog
     // Commands of the window (general keys): the host runs them.
     ecSwitchTab,
     ecSilenceAudition,

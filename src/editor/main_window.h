@@ -72,6 +72,7 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     int32_t ChooseFromPopupMenu(const QStringList& AItems, int32_t ADefaultItem) override;
     bool AskText(const QString& ATitle, const QString& ALabel, QString& AText,
                  bool bMultiLine) override;
+    TSymbolDialogAnswer ShowSymbolDialog(TrecNuo4FormInfo_EditSymbol& AInfo) override;
     void PutScoreClipboard(QMimeData* AData) override;
     const QMimeData* GetScoreClipboard() override;
     bool RunWindowCommand(const TrecNuo4KeyCommand& ACommand) override;

@@ -49,6 +49,13 @@ bool TFormNuo4Main::RunApplicationOptionsDialog() {
     return true;
 }
 
+INuo4EditorHost::TSymbolDialogAnswer TFormNuo4Main::ShowSymbolDialog(
+    TrecNuo4FormInfo_EditSymbol& AInfo) {
+    // Words answered by a script or test go through its text questions instead.
+    if (TextSink) return sdaNoDialog;
+    return Nuo4ShowSymbolDialog(this, AInfo) ? sdaOK : sdaCancel;
+}
+
 void TFormNuo4Main::RunDocInfoDialog() {
     RecordTextTabEdits();
     if (const TNuo4SimpleBuffer* B = GetSimpleBuffer())

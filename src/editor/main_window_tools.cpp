@@ -33,6 +33,21 @@ void TFormNuo4Main::CreateScoreToolsMenu(QMenu* AMenu) {
         if (!B || !ARequest(*B, I) || !Nuo4ApplyEdit(*this, I, nullptr, nullptr, false))
             ShowMessage(AWhy);
     };
+    // The add dialogs of symbols that no key adds with a dialog.
+    const std::pair<const char*, TNuo4SymbolDialogKind> AddDialogs[] = {
+        {"添加音符…", sdkNote},
+        {"在光标右侧插入小节线…", sdkBarline},
+        {"在光标右侧插入拍号…", sdkMeter},
+        {"从选区两端添加弧线…", sdkArc}};
+    for (const auto& [Caption, Kind] : AddDialogs)
+        AddAction(M, QStringLiteral("mnuAddDialog_") + QString::fromLatin1(EnumName(Kind)),
+                  QString::fromUtf8(Caption), QKeySequence(), [this, Kind] {
+                      TrecNuo4KeyCommand C;
+                      C.Command = ecAddSymbolDialog;
+                      C.Param = Kind;
+                      Nuo4ExecuteCommand(*this, C);
+                  });
+    M->addSeparator();
     const QString NeedLyric = QStringLiteral("请先在扩展模式下点击选中一个歌词。");
     AddAction(
         M, "mnuLyricBreakVerse", QStringLiteral("在选中的字前拆分歌词段"), QKeySequence(), [=] {

@@ -119,10 +119,9 @@ TEST(AttachKeys, CancelledQuestionsChangeNothingAndNoKeyIsMissing) {
         EXPECT_EQ(T.Asked, 1) << Keys;
         EXPECT_EQ(U8(T.Text), ".Voice\r1 2 | 3 4\r") << Keys;
     }
-    // (Alt+Enter's paragraph dialog is the one dialog still to come.)
     for (TNuo4EditMode M : {emExtend, emPage, emLayout})
         for (const TrecNuo4KeyTableItem& I : Nuo4KeyTable())
-            if (I.Scope == ksMode && I.Mode == M && I.Modifiers != Qt::AltModifier)
+            if (I.Scope == ksMode && I.Mode == M)
                 EXPECT_NE(I.Command.Command, ecPending)
                     << EnumName(M) << " " << (I.Command.Pending ? I.Command.Pending : "");
 }
