@@ -36,6 +36,7 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecDurationMenu",
                                         "ecDVGroupKey",
                                         "ecSpaceKey",
+                                        "ecTuplet",
                                         "ecClipboard",
                                         "ecDeleteReturn",
                                         "ecBraceAndAlign",
@@ -254,6 +255,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
         Pending(K, Alt, "段落属性对话框");
     }
     Add(Qt::Key_A, Ctrl, ecSelectAll);
+    Add(Qt::Key_T, Ctrl, ecTuplet);
     Pad = kpMain;
     Add(Qt::Key_Minus, None, ecToggleDash);
     Add(Qt::Key_Minus, Shift, ecToggleUnderline);

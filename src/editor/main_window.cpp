@@ -14,15 +14,20 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
 #include <tuple>
 
+#include "editor/elided_label.h"
+#include "editor/file_names.h"
 #include "editor/status_texts.h"
+#include "editor/text_replace.h"
 #include "editor/tidy_command.h"
 #include "layout/draw_document.h"
 
@@ -55,8 +60,13 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
         FTabs, [this](const TrecNuo4ABCSynRichEditEventInfo& I) { ABCSynRichEditEventHandler(I); });
     FTabs->addTab(ScorePanel, QStringLiteral("乐谱"));
     FTabs->addTab(ABCSynRichEdit, QStringLiteral("ABC代码"));
-    setCentralWidget(FTabs);
+    FSplitter = new QSplitter(this);
+    FSplitter->setChildrenCollapsible(false);
+    FSplitter->addWidget(FTabs);
+    setCentralWidget(FSplitter);
     connect(FTabs, &QTabWidget::currentChanged, this, &TFormNuo4Main::OnTabChanged);
+    connect(ABCSynRichEdit->document(), &QTextDocument::modificationChanged, this,
+            &QWidget::setWindowModified);
 
     CreateMenus();
     CreateToolBars();
@@ -79,6 +89,7 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
         FFloatToolWindow->show();
     }
     LoadFile(QString());
+    SetTextViewPlace(Nuo4LoadTextViewPlace(Nuo4TextViewFilePath(FOptionsPath)), false);
     bFirstActivated = true;
 }
 
@@ -141,7 +152,7 @@ void TFormNuo4Main::CreateMenus() {
     QMenu* Export = File->addMenu(QStringLiteral("导出"));
     Export->setToolTipsVisible(true);
     AddAction(Export, "mnuExportCurrPageOrSelectionToWindowsClipboard",
-              QStringLiteral("复制选区或当前页到Windows剪贴板"), QKeySequence(),
+              QStringLiteral("复制选区或当前页到剪贴板"), QKeySequence(),
               [this] { ExportToClipboard(); });
     AddAction(Export, "mnuExportToImageFile_LowResolution", QStringLiteral("图像文件(低分辨率)…"),
               QKeySequence(), [this] { ExportImage(irLow); });
@@ -184,6 +195,7 @@ void TFormNuo4Main::CreateMenus() {
     }
     Edit->addSeparator();
     CreateScoreToolsMenu(Edit);
+    CreateInsertMenu(Bar);
 
     QMenu* Setup = Bar->addMenu(QStringLiteral("设置"));
     Setup->setToolTipsVisible(true);
@@ -213,6 +225,7 @@ void TFormNuo4Main::CreateMenus() {
 
     QMenu* View = Bar->addMenu(QStringLiteral("查看"));
     View->setToolTipsVisible(true);
+    CreateTextViewMenu(View);
     QMenu* Mode = View->addMenu(QStringLiteral("编辑模式"));
     FModeGroup = new QActionGroup(this);
     const std::pair<const char*, TNuo4EditMode> Modes[] = {{"mnuEditMode_Standard", emStandard},
@@ -341,8 +354,9 @@ void TFormNuo4Main::CreateMenus() {
         QDir(Nuo4DemoFolder()).entryInfoList({QStringLiteral("*.nuoabc")}, QDir::Files, QDir::Name);
     for (const QFileInfo& F : Demos) {
         const QString Path = F.absoluteFilePath();
-        AddAction(Demo, "mnuDemo_" + F.completeBaseName(), F.completeBaseName(), QKeySequence(),
-                  [this, Path] { OpenDemo(Path); });
+        // Listed by the song's title, not by its file name.
+        AddAction(Demo, "mnuDemo_" + F.completeBaseName(), Nuo4ScoreTitleOfFile(Path),
+                  QKeySequence(), [this, Path] { OpenDemo(Path); });
     }
     AddAction(Help, "mnuWhatsNew", QStringLiteral("新版变化"), QKeySequence(),
               [this] { OpenHelpFile(QStringLiteral("What's New.txt")); });
@@ -385,8 +399,14 @@ void TFormNuo4Main::CreateMenus() {
     FActions["mnuFormatABCText"] = Format;
     QAction* Blank = new QAction(QStringLiteral("删除多余空行"), this);
     connect(Blank, &QAction::triggered, this, [this] {
-        if (GetCompiled()) return;
-        ABCSynRichEdit->RemoveContinueBlankLines();
+        const TNuo4ABCTextReplaceItems Items =
+            Nuo4RemoveContinueBlankLines(ABCSynRichEdit->GetABCText());
+        if (Items.empty()) return ShowStatusMessage(QStringLiteral("没有多余的空行"));
+        // Highlighted, the text is read-only to the user: the removal is an edit of the score.
+        if (GetCompiled())
+            Nuo4ApplyEdit(*this, Items, nullptr, nullptr, false);
+        else
+            ABCSynRichEdit->RemoveContinueBlankLines();
     });
     ABCSynRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ABCSynRichEdit, &QWidget::customContextMenuRequested, this, [=, this](QPoint P) {
@@ -474,8 +494,8 @@ void TFormNuo4Main::CreateToolBars() {
             ecAddMemo);
     Command(FToolBars[4], QStringLiteral("标题块"), QStringLiteral("在当前页添加标题块 (F6)"),
             ecAddPageTitleBlock);
-    for (const char* C : {"两端对齐", "段落", "分页"}) Pending(FToolBars[5], QString::fromUtf8(C));
-    for (const char* C : {"前进宽度", "行宽"}) Pending(FToolBarLayout2, QString::fromUtf8(C));
+    (void)Pending;
+    CreateLayoutToolBars();
 }
 
 void TFormNuo4Main::CreateFloatToolWindow() {
@@ -515,18 +535,17 @@ void TFormNuo4Main::CreateFloatToolWindow() {
 
 void TFormNuo4Main::CreateStatusBar() {
     for (int I = 0; I < Nuo4StatusPanelCount; ++I) {
-        FStatusPanels[I] = new QLabel(this);
-        // The widths are shares of the bar: on a narrow window the panels shrink and clip
-        // their texts instead of running into each other.
+        FStatusPanels[I] = new TNuo4ElidedLabel(this);
+        // The widths are shares of the bar: on a narrow window the panels shrink and cut
+        // their texts with "…", the whole text in the tool tip.
         FStatusPanels[I]->setMinimumWidth(std::min(Nuo4StatusPanelWidths[I], 40));
         FStatusPanels[I]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        FStatusPanels[I]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(FStatusPanels[I], Nuo4StatusPanelWidths[I]);
     }
 }
 
 void TFormNuo4Main::SetStatus(int APanel, const QString& AText) {
-    if (FStatusPanels[APanel]->text() != AText) FStatusPanels[APanel]->setText(AText);
+    FStatusPanels[APanel]->setText(AText);
 }
 
 QString TFormNuo4Main::StatusText(int APanel) const {

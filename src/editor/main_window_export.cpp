@@ -74,7 +74,8 @@ bool TFormNuo4Main::ExportJustificationCheck() {
     return QMessageBox::question(
                this, QStringLiteral("Nuo4"),
                QStringLiteral(
-                   "发现“两端对齐”按钮处在松开状态，这意味着乐谱的右侧没有对齐到排版右边界。\r\n"
+                   "发现“两端对齐”按钮(排版工具栏，快捷键F10)处在松开状态，"
+                   "这意味着乐谱的右侧没有对齐到排版右边界。\r\n"
                    "\r\n是否继续？\r\n\r\n注意：平常的编辑操作多数时候在“两端对齐”按钮松开状态下"
                    "进行；在最终输出和打印时，通常需要“两端对齐”按钮按下。"),
                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;

@@ -2,6 +2,7 @@
 // score, in both letter-key layouts, with the counter rules and the Enter question.
 #include <gtest/gtest.h>
 
+#include "editor/caret_view.h"
 #include "editor/key_host.h"
 #include "editor_test_support.h"
 
@@ -54,7 +55,7 @@ TEST(KeyTable, EveryKindOfRowTypesItsEdit) {
         {" $ ", "q a z 1", Four, u"11d1dd1g $ "},
         // The keypad and Alt: 5 6 down, 1 2 up, 3 up, rest, Alt+/ 5 up, Alt+Left 1 down.
         {" $ ", "KP0 KP. KP8 KP9 KP+ KP* Alt+KP/ Alt+Left", {}, u"5d6d1g2g3g05g1d $ "},
-        {" $ ", "K Shift+X", {}, u"0x\\x0058 $ "},
+        {" $ ", "K Shift+X", {}, u"0x $ "},
         // Chord pitches with Ctrl+Shift; the chord keys.
         {" $ ", "1 Ctrl+Shift+3", {}, u"[13] $ "},
         {" $ ", "1 Shift+PgUp", {}, u"[13] $ "},
@@ -182,6 +183,50 @@ TEST(KeyTable, ShiftF4BracesTheLinesOfThePageInLayoutModeOnly) {
     EXPECT_NE(T.Voice.find(u"Brace@"), std::u16string::npos)
         << QString::fromStdU16String(T.Voice).toStdString();
     EXPECT_NE(T.Voice, Before);
+}
+
+// Keys that once read one note and wrote another, or took the closing return along.
+TEST(KeyTable, KeysWorkOnTheNoteTheirEditWrites) {
+    const struct {
+        const char* Voice;
+        const char* Keys;
+        const char16_t* Expected;
+    } Rows[] = {
+        // Select all keeps the voice's last return, so deleting leaves an empty line.
+        {" $ ", "1 2 3 Ctrl+A Delete", u" $ "},
+        {"1 $ \r2 $ ", "Ctrl+A Backspace", u" $ "},
+        // At a line start the duration keys change the note right of the caret.
+        {"1 $ ", "Ctrl+Right", u"1. $ "},
+        {"1 $ ", "Ctrl+Left", u"1_ $ "},
+        {"1 $ ", "Tab", u"1___ $ "},
+        // The drum keys write the music font's cross, not a character escape.
+        {" $ ", "8 Shift+X", u"xx $ "},
+        // The beam-group menu offers the patterns of the run its choice is set on: the two
+        // quarters after the eighths, not all four notes.
+        {" $ ", "1 Shift+- 2 Shift+- 3 4 Space", u"1_2_3_4_ $ "},
+    };
+    for (const auto& R : Rows) {
+        const TTyped T = TypeKeys(R.Voice, R.Keys);
+        EXPECT_EQ(T.Voice, std::u16string(R.Expected) + u"\r") << R.Keys;
+    }
+}
+
+// The entered note sounds from its insertion until the key's release; a click sounds the note
+// under the pointer.
+TEST(KeyTable, AuditionRunsFromInsertionToRelease) {
+    TNuo4HeadlessEditorHost H(u".Voice\r\n $ \r\n");
+    TrecNuo4PhysicalKey K;
+    QString Error;
+    ASSERT_TRUE(Nuo4ParseKeyName(QStringLiteral("5"), K, Error));
+    Nuo4DispatchKeyDown(H, K, false);
+    EXPECT_EQ(H.AuditionLog, QStringList{QStringLiteral("on 0")});
+    Nuo4DispatchKeyUp(H, K);
+    EXPECT_EQ(H.AuditionLog, (QStringList{QStringLiteral("on 0"), QStringLiteral("off")}));
+    H.Type(K);  // a second note, index 1
+    H.AuditionLog.clear();
+    const QRectF R = H.GetSimpleBuffer()->Basic_GetSymbol(0)->BoundsWithPos();
+    ASSERT_TRUE(Nuo4ExecuteClick(H, TrecNuo4PagePos{0, R.center()}, false));
+    EXPECT_EQ(H.AuditionLog, QStringList{QStringLiteral("on 0")});
 }
 
 TEST(KeyTable, UnbuiltCommandsSayGoAndPopupHotKeysFollowTheMenuOrder) {
