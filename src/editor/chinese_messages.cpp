@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <cerrno>
@@ -10,6 +11,8 @@
 namespace nuo4 {
 
 bool Nuo4InstallQtChinese(QCoreApplication& AApp) {
+    // Dates, sizes and the words of Qt's own widgets as a Chinese user reads them.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const QString Folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool bAny = false;
     for (const char* Name : {"qtbase_zh_CN", "qt_zh_CN"}) {
@@ -144,6 +147,10 @@ QString Nuo4ChineseReason(const QString& AError) {
                 .arg(M.captured(2), Reason(F.captured(1)));
         return QStringLiteral("无法%1文件“%2”：%3").arg(Verb, M.captured(2), Reason(Why));
     }
+    // "<words of ours>: <a library's reason>": our words stay, the reason is put in Chinese.
+    const int Colon = AError.lastIndexOf(QStringLiteral(": "));
+    if (Colon > 0 && Reason(AError) == QStringLiteral("系统错误"))
+        return AError.left(Colon) + QStringLiteral("：") + Reason(AError.mid(Colon + 2));
     return Reason(AError);
 }
 

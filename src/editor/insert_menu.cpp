@@ -26,7 +26,7 @@ const std::vector<TrecNuo4InsertMenuItem>& Nuo4InsertMenuItems() {
         {"音符时值", "附点 .", ".", emStandard, "给光标处的音符加上或去掉附点"},
         {"音符时值", "缩短时值", "Ctrl+Left", emStandard, "光标处的音符变为下一个较短的时值"},
         {"音符时值", "延长时值", "Ctrl+Right", emStandard, "光标处的音符变为下一个较长的时值"},
-        {"音符时值", "三连音(连音)", "Ctrl+T", emStandard,
+        {"", "三连音(连音)", "Ctrl+T", emStandard,
          "把光标左边连续输入的几个四分音符变为连音，如三个四分音符变为三连音"},
         {"音符时值", "时值菜单…", "Tab", emStandard, "为光标处的音符选择时值"},
         {"音符时值", "减时线组合菜单…", "Space", emStandard, "为光标左边的几个音符选择节奏组合"},

@@ -49,7 +49,7 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
     FOptions.SetToDefault(FProgramFolder);
     bFirstRun = !QFileInfo::exists(FOptionsPath);
     LoadApplicationOptions(FOptionsPath, FOptions);
-    setWindowTitle(QStringLiteral("Nuo4"));
+    setWindowTitle(Nuo4WindowCaption(QString()));
 
     FTabs = new QTabWidget(this);
     ScorePanel = new TKoScorePanel(

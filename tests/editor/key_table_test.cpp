@@ -188,26 +188,34 @@ TEST(KeyTable, ShiftF4BracesTheLinesOfThePageInLayoutModeOnly) {
 // Keys that once read one note and wrote another, or took the closing return along.
 TEST(KeyTable, KeysWorkOnTheNoteTheirEditWrites) {
     const struct {
-        const char* Voice;
+        const char16_t* Voice;
         const char* Keys;
-        const char16_t* Expected;
+        const char16_t* Expected;  // the whole voice afterwards
     } Rows[] = {
         // Select all keeps the voice's last return, so deleting leaves an empty line.
-        {" $ ", "1 2 3 Ctrl+A Delete", u" $ "},
-        {"1 $ \r2 $ ", "Ctrl+A Backspace", u" $ "},
+        {u" $ ", "1 2 3 Ctrl+A Delete", u" $ \r"},
+        {u"1 $ \r2 $ ", "Ctrl+A Backspace", u" $ \r"},
         // At a line start the duration keys change the note right of the caret.
-        {"1 $ ", "Ctrl+Right", u"1. $ "},
-        {"1 $ ", "Ctrl+Left", u"1_ $ "},
-        {"1 $ ", "Tab", u"1___ $ "},
+        {u"1 $ ", "Ctrl+Right", u"1. $ \r"},
+        {u"1 $ ", "Ctrl+Left", u"1_ $ \r"},
+        {u"1 $ ", "Tab", u"1___ $ \r"},
         // The drum keys write the music font's cross, not a character escape.
-        {" $ ", "8 Shift+X", u"xx $ "},
+        {u" $ ", "8 Shift+X", u" xx $ \r"},
         // The beam-group menu offers the patterns of the run its choice is set on: the two
         // quarters after the eighths, not all four notes.
-        {" $ ", "1 Shift+- 2 Shift+- 3 4 Space", u"1_2_3_4_ $ "},
+        {u" $ ", "1 Shift+- 2 Shift+- 3 4 Space", u" 1_2_3_4_ $ \r"},
     };
     for (const auto& R : Rows) {
-        const TTyped T = TypeKeys(R.Voice, R.Keys);
-        EXPECT_EQ(T.Voice, std::u16string(R.Expected) + u"\r") << R.Keys;
+        TNuo4HeadlessEditorHost H(u".Voice\r\n" + std::u16string(R.Voice) + u"\r\n");
+        H.Chooser = [](const QStringList&, int32_t) { return 0; };  // the first item
+        Nuo4ConsecutiveNoteCount() = 0;
+        for (const QString& N : QString::fromUtf8(R.Keys).split(' ', Qt::SkipEmptyParts)) {
+            TrecNuo4PhysicalKey K;
+            QString Error;
+            ASSERT_TRUE(Nuo4ParseKeyName(N, K, Error)) << Error.toStdString();
+            H.Type(K);
+        }
+        EXPECT_EQ(H.Text().substr(7), std::u16string(R.Expected)) << R.Keys;
     }
 }
 

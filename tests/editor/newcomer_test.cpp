@@ -13,6 +13,7 @@
 #include "editor/file_names.h"
 #include "editor/insert_menu.h"
 #include "editor/key_host.h"
+#include "editor/play_window.h"
 #include "editor/recent_files.h"
 #include "editor/status_texts.h"
 #include "editor/text_view.h"
@@ -101,7 +102,7 @@ TEST(NewcomerStatus, EmptyScoreCountsNothingAndNoInternalNameIsShown) {
 TEST(NewcomerStatus, LineLabelsAndRuleMarksExplainThemselves) {
     TEditorWindowFixture F;
     // A repeat start closing the line is what the bar-line rule marks.
-    F.LoadVoice(QStringLiteral("1 2 |: \r\n3 4 |"));
+    F.LoadVoice(QStringLiteral("1 2 |: $ \r\n3 4 |"));
     TNuo4SimpleBuffer& B = *F.W->GetSimpleBuffer();
     const QString Line = Nuo4LineLabelHelp(B, 0);
     EXPECT_TRUE(Line.startsWith(QStringLiteral("第1行"))) << Line.toStdString();
@@ -124,6 +125,8 @@ TEST(NewcomerLanguage, ReasonsAndQtButtonsSpeakChinese) {
          "无法读取文件“/a”：UTF-16文本已损坏(字节数为奇数)"},
         {"Permission denied", "没有权限"},
         {"no audio device", "没有可用的音频设备"},
+        {"打开下列MIDI输出设备时出现错误 Synth: no audio device",
+         "打开下列MIDI输出设备时出现错误 Synth：没有可用的音频设备"},
         {"something nobody wrote", "系统错误"},
     };
     for (const auto& R : Rows)
@@ -157,9 +160,9 @@ TEST(NewcomerInsertMenu, EveryItemNamesItsKeyAndDoesWhatTheKeyDoes) {
         const char* Caption;
         const char16_t* Expected;  // the voice after the item, run with the caret after "3"
     } Rows[] = {
-        {"反复开始 |:", u"1 2 3|: \r"},
-        {"终止线 |]", u"1 2 3|] \r"},
-        {"前后反复 :|:", u"1 2 3:|: \r"},
+        {"反复开始 |:", u"1 2 3 |: \r"},
+        {"终止线 |]", u"1 2 3 |] \r"},
+        {"前后反复 :|:", u"1 2 3 :|: \r"},
         {"3/4", u"1 2 3 3/4 \r"},
         {"三连音(连音)", u"{(3}1_ 2_ 3_)\r"},
         {"高八度", u"1 2 3g\r"},
@@ -186,8 +189,27 @@ TEST(NewcomerInsertMenu, EveryItemNamesItsKeyAndDoesWhatTheKeyDoes) {
     }
 }
 
+TEST(NewcomerPlay, ThePlayWindowCountsTheMeasuresOfTheScore) {
+    const struct {
+        const char* Voice;
+        const char* Label;
+    } Rows[] = {
+        {"2/4 3 3_5_ | 6_1g_6_5_ | 5 5_6_ | 5- | 3 3_5_ | 6_1g_6_5_ | 5 5_6_ | 5- |",
+         "小节数量 = 8"},
+        {"2/4 3 3_5_ | 6_1g_6_5_ | 5 5_6_ | 5- | 3 3_5_ | 6_1g_6_5_ | 5 5_6_ | 5- |]",
+         "小节数量 = 8"},
+        {"1 2 3 4 | 5 6 7 1g", "小节数量 = 2"},
+    };
+    for (const auto& R : Rows) {
+        TEditorWindowFixture F;
+        F.LoadVoice(QString::fromUtf8(R.Voice));
+        F.W->ShowPlayWindow();
+        EXPECT_EQ(F.W->PlayWindow()->LabelText(5), QString::fromUtf8(R.Label)) << R.Voice;
+    }
+}
+
 TEST(NewcomerTextView, TextPositionsFindTheirSymbols) {
-    TNuo4HeadlessEditorHost H(u".Voice\r\n1 22 3\r\n");
+    TNuo4HeadlessEditorHost H(u".Voice\r\n1 22 3 $ \r\n");
     const TNuo4SimpleBuffer& B = *H.GetSimpleBuffer();
     // ".Voice\r" is 7 units: "1" at 7, "22" at 9 and 10, "3" at 12.
     const struct {
@@ -214,7 +236,7 @@ TEST(NewcomerTextView, BesideTheScoreBothAreLiveAndFollowEachOther) {
     const QPoint At =
         F.W->ScorePanelWidget()->Geometry().PageRectToDeviceRect(0, Box).toRect().center();
     QTest::mouseClick(F.View(), Qt::LeftButton, Qt::NoModifier, At);
-    EXPECT_EQ(T->textCursor().selectedText(), QStringLiteral("2 "));
+    EXPECT_EQ(T->textCursor().selectedText(), QStringLiteral("2"));
     // Typed in the text: the score follows, and the text caret moves the score's caret.
     T->setFocus();
     QTRY_VERIFY(T->hasFocus());
