@@ -147,11 +147,19 @@ QString Nuo4ChineseReason(const QString& AError) {
                 .arg(M.captured(2), Reason(F.captured(1)));
         return QStringLiteral("无法%1文件“%2”：%3").arg(Verb, M.captured(2), Reason(Why));
     }
+    const QString Whole = Reason(AError);
+    if (Whole != QStringLiteral("系统错误")) return Whole;
     // "<words of ours>: <a library's reason>": our words stay, the reason is put in Chinese.
-    const int Colon = AError.lastIndexOf(QStringLiteral(": "));
-    if (Colon > 0 && Reason(AError) == QStringLiteral("系统错误"))
-        return AError.left(Colon) + QStringLiteral("：") + Reason(AError.mid(Colon + 2));
-    return Reason(AError);
+    for (const QString& Sep : {QStringLiteral(": "), QStringLiteral("：")}) {
+        const int Colon = AError.lastIndexOf(Sep);
+        if (Colon > 0)
+            return AError.left(Colon) + QStringLiteral("：") +
+                   Nuo4ChineseReason(AError.mid(Colon + Sep.size()));
+    }
+    // Words that are Chinese already stay as they are.
+    for (QChar C : AError)
+        if ((C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z')) return Whole;
+    return AError;
 }
 
 QString Nuo4ChineseReason(const std::string& AError) {

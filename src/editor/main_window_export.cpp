@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <memory>
 
+#include "editor/chinese_messages.h"
 #include "editor/main_window.h"
 #include "layout/export_document.h"
 
@@ -134,7 +135,7 @@ void TFormNuo4Main::ExportImage(TNuo4ImageResolution AResolution) {
         R = Nuo4ExportImages(*B, Name, Format, AResolution, FOptions.bExportPageNumber,
                              Progress.Callback());
     }
-    if (!R.bOk && !R.bCancelled) ShowMessage(R.Error);
+    if (!R.bOk && !R.bCancelled) ShowMessage(Nuo4ChineseReason(R.Error));
 }
 
 void TFormNuo4Main::ExportPdf() {
@@ -151,7 +152,7 @@ void TFormNuo4Main::ExportPdf() {
         TExportProgress Progress(this, QStringLiteral("正在输出PDF文件…"));
         R = Nuo4ExportPdf(*B, C.FileName, FOptions.bExportPageNumber, Progress.Callback());
     }
-    if (!R.bOk && !R.bCancelled) ShowMessage(R.Error);
+    if (!R.bOk && !R.bCancelled) ShowMessage(Nuo4ChineseReason(R.Error));
 }
 
 void TFormNuo4Main::ExportSvg() {
@@ -169,7 +170,7 @@ void TFormNuo4Main::ExportSvg() {
         TExportProgress Progress(this, QStringLiteral("正在输出SVG文件…"));
         R = Nuo4ExportSvg(*B, C.FileName, FOptions.bExportPageNumber, Progress.Callback());
     }
-    if (!R.bOk && !R.bCancelled) ShowMessage(R.Error);
+    if (!R.bOk && !R.bCancelled) ShowMessage(Nuo4ChineseReason(R.Error));
 }
 
 void TFormNuo4Main::ExportToClipboard() {

@@ -334,7 +334,7 @@ bool TFormNuo4Main::SetFileAssociate() {
     if (!Nuo4SetFileAssociate(Nuo4ResourceFolder(QStringLiteral("desktop")),
                               QCoreApplication::applicationFilePath(), Nuo4XdgDataHome(), true,
                               Error)) {
-        ShowMessage(QStringLiteral("关联nuoabc文件操作失败.\n") + Error);
+        ShowMessage(QStringLiteral("关联nuoabc文件操作失败.\n") + Nuo4ChineseReason(Error));
         return false;
     }
     ShowMessage(QStringLiteral("关联nuoabc文件操作成功. 有可能需要重启电脑才能完全生效."));

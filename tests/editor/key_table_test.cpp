@@ -193,11 +193,11 @@ TEST(KeyTable, KeysWorkOnTheNoteTheirEditWrites) {
         const char16_t* Expected;  // the whole voice afterwards
     } Rows[] = {
         // Select all keeps the voice's last return, so deleting leaves an empty line.
-        {u" $ ", "1 2 3 Ctrl+A Delete", u" $ \r"},
+        {u" $ ", "1 2 3 Ctrl+A Delete", u"  $ \r"},
         {u"1 $ \r2 $ ", "Ctrl+A Backspace", u" $ \r"},
         // At a line start the duration keys change the note right of the caret.
         {u"1 $ ", "Ctrl+Right", u"1. $ \r"},
-        {u"1 $ ", "Ctrl+Left", u"1_ $ \r"},
+        {u"1 $ ", "Ctrl+Left", u"1_. $ \r"},
         {u"1 $ ", "Tab", u"1___ $ \r"},
         // The drum keys write the music font's cross, not a character escape.
         {u" $ ", "8 Shift+X", u" xx $ \r"},

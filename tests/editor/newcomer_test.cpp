@@ -127,6 +127,9 @@ TEST(NewcomerLanguage, ReasonsAndQtButtonsSpeakChinese) {
         {"no audio device", "没有可用的音频设备"},
         {"打开下列MIDI输出设备时出现错误 Synth: no audio device",
          "打开下列MIDI输出设备时出现错误 Synth：没有可用的音频设备"},
+        {"无法写入文件“/a.pdf”：No such file or directory",
+         "无法写入文件“/a.pdf”：文件或文件夹不存在"},
+        {"没有MIDI输出设备!", "没有MIDI输出设备!"},
         {"something nobody wrote", "系统错误"},
     };
     for (const auto& R : Rows)
@@ -187,6 +190,31 @@ TEST(NewcomerInsertMenu, EveryItemNamesItsKeyAndDoesWhatTheKeyDoes) {
                         ->text()
                         .contains(QLatin1Char('\t')));
     }
+}
+
+// The layout tool bar's justify button is F10: it justifies every paragraph, shows so by
+// staying pressed, and a second press frees them.
+TEST(NewcomerLayoutBar, TheJustifyButtonRunsF10AndShowsTheState) {
+    TEditorWindowFixture F;
+    F.LoadVoice(QStringLiteral("1 2 3 4 | 5 6 7 1 | $ \r\n1 2 3 4 |"));
+    QAction* J = F.W->Action(QStringLiteral("tbJustifyAll"));
+    ASSERT_NE(J, nullptr);
+    EXPECT_TRUE(J->isEnabled());
+    EXPECT_TRUE(J->toolTip().contains(QStringLiteral("F10")));
+    auto AllJustified = [&] {
+        bool b = true;
+        for (const auto& P : F.W->GetSimpleBuffer()->ParagraphInfoArray)
+            b = b && P.Options.bJustifyHorz;
+        return b;
+    };
+    EXPECT_FALSE(AllJustified());
+    J->trigger();
+    EXPECT_EQ(F.W->GetEditMode(), emLayout);
+    EXPECT_TRUE(AllJustified());
+    EXPECT_TRUE(J->isChecked());
+    J->trigger();
+    EXPECT_FALSE(AllJustified());
+    EXPECT_FALSE(J->isChecked());
 }
 
 TEST(NewcomerPlay, ThePlayWindowCountsTheMeasuresOfTheScore) {
