@@ -156,10 +156,10 @@ QString Nuo4ChineseReason(const QString& AError) {
             return AError.left(Colon) + QStringLiteral("：") +
                    Nuo4ChineseReason(AError.mid(Colon + Sep.size()));
     }
-    // Words that are Chinese already stay as they are.
+    // Words that are Chinese already (names such as "MIDI" within them) stay as they are.
     for (QChar C : AError)
-        if ((C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z')) return Whole;
-    return AError;
+        if (C.unicode() >= 0x2E80) return AError;
+    return Whole;
 }
 
 QString Nuo4ChineseReason(const std::string& AError) {

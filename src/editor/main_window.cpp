@@ -425,9 +425,13 @@ void TFormNuo4Main::CreateMenus() {
 void TFormNuo4Main::CreateToolBars() {
     QToolBar* Modes = addToolBar(QStringLiteral("编辑模式"));
     Modes->setObjectName("tbModes");
+    int ModeKey = 1;
     for (const char* N :
-         {"mnuEditMode_Standard", "mnuEditMode_Extend", "mnuEditMode_Page", "mnuEditMode_Layout"})
-        Modes->addAction(Action(N));
+         {"mnuEditMode_Standard", "mnuEditMode_Extend", "mnuEditMode_Page", "mnuEditMode_Layout"}) {
+        QAction* A = Action(N);
+        A->setToolTip(QStringLiteral("%1模式。快捷键 Ctrl+F%2").arg(A->text()).arg(ModeKey++));
+        Modes->addAction(A);
+    }
     const char* Names[] = {
         "tbStandardSymbols", "tbStandardButtons", "tbExtendSymbols", "tbExtendButtons", "tbPage",
         "tbLayout"};
@@ -442,7 +446,11 @@ void TFormNuo4Main::CreateToolBars() {
     for (int D = 0; D <= 7; ++D) {
         QAction* A = new QAction(QString::number(D), this);
         A->setObjectName(QStringLiteral("tbNote%1").arg(D));
-        A->setToolTip(D == 0 ? QStringLiteral("休止符") : QStringLiteral("音符 %1").arg(D));
+        // The key beside the button: the digit, or the letter row of the middle octave.
+        A->setToolTip(
+            D == 0
+                ? QStringLiteral("休止符。快捷键 0 或 K")
+                : QStringLiteral("音符 %1。快捷键 %1 或 %2").arg(D).arg(QChar(u"ASDFGHJ"[D - 1])));
         connect(A, &QAction::triggered, this, [this, D] {
             TrecNuo4KeyCommand C;
             C.Command = ecInsertNote;
@@ -453,7 +461,7 @@ void TFormNuo4Main::CreateToolBars() {
         FToolBars[0]->addAction(A);
     }
     QAction* Bar = new QAction(QStringLiteral("|"), this);
-    Bar->setToolTip(QStringLiteral("小节线"));
+    Bar->setToolTip(QStringLiteral("小节线。快捷键 ; (再按一次切换为反复记号、终止线等)"));
     connect(Bar, &QAction::triggered, this, [this] {
         TrecNuo4KeyCommand C;
         C.Command = ecInsertBarline;
@@ -461,6 +469,8 @@ void TFormNuo4Main::CreateToolBars() {
         ScorePanel->MySetFocus();
     });
     FToolBars[0]->addAction(Bar);
+    Action("mnuUndo")->setToolTip(QStringLiteral("撤消。快捷键 Ctrl+Z"));
+    Action("mnuRedo")->setToolTip(QStringLiteral("恢复。快捷键 Ctrl+Shift+Z"));
     for (QToolBar* T : {FToolBars[1], FToolBars[3]}) {
         T->addAction(Action("mnuUndo"));
         T->addAction(Action("mnuRedo"));
