@@ -398,6 +398,8 @@ void TFormNuo4Main::CreateMenus() {
     connect(Format, &QAction::triggered, this, [this] { Nuo4RunTidyCommand(*this); });
     FActions["mnuFormatABCText"] = Format;
     QAction* Blank = new QAction(QStringLiteral("删除多余空行"), this);
+    Blank->setObjectName("mnuRemoveBlankLines");
+    FActions["mnuRemoveBlankLines"] = Blank;
     connect(Blank, &QAction::triggered, this, [this] {
         const TNuo4ABCTextReplaceItems Items =
             Nuo4RemoveContinueBlankLines(ABCSynRichEdit->GetABCText());

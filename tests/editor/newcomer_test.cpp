@@ -16,6 +16,7 @@
 #include "editor/play_window.h"
 #include "editor/recent_files.h"
 #include "editor/status_texts.h"
+#include "editor/text_replace.h"
 #include "editor/text_view.h"
 #include "editor_test_support.h"
 #include "layout/buffer_text_pos.h"
@@ -111,6 +112,24 @@ TEST(NewcomerStatus, LineLabelsAndRuleMarksExplainThemselves) {
     EXPECT_TRUE(Nuo4RuleMarkHelp(B, B.RulesCheckResult_ErrorArray_Barline[0])
                     .startsWith(QStringLiteral("红色标记")));
     EXPECT_TRUE(Nuo4RuleMarkHelp(B, 0).isEmpty());
+}
+
+// The text tab's "删除多余空行" works while the text is coloured (read-only to typing): it is an
+// edit of the score, undone in one step.
+TEST(NewcomerStatus, BlankLinesGoWhileTheTextIsColoured) {
+    TEditorWindowFixture F;
+    F.LoadVoice(QStringLiteral("1 2\r\n\r\n\r\n\r\n\r\n3 4"));
+    F.W->ShowTextTab();
+    ASSERT_TRUE(F.W->GetCompiled());
+    const std::u16string Before = F.Text();
+    std::u16string Expected = Before;
+    ASSERT_TRUE(Nuo4ApplyReplaceItems(Expected, Nuo4RemoveContinueBlankLines(Before)));
+    ASSERT_NE(Expected, Before);
+    F.W->Action(QStringLiteral("mnuRemoveBlankLines"))->trigger();
+    EXPECT_EQ(F.Text(), Expected);
+    F.W->ShowScoreTab();
+    F.W->Undo();
+    EXPECT_EQ(F.Text(), Before);
 }
 
 TEST(NewcomerLanguage, ReasonsAndQtButtonsSpeakChinese) {
