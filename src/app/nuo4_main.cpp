@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "editor/chinese_messages.h"
 #include "editor/crash_report.h"
 #include "editor/main_window.h"
 #include "editor/recovery_store.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     nuo4::Nuo4RestartWithHugePageHeap(argv);
     TNuo4Application App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuo4"));
+    // Qt's own dialogs and buttons speak the program's language.
+    nuo4::Nuo4InstallQtChinese(App);
     nuo4::Nuo4Render_Init();
     int Result = 0;
     {

@@ -47,15 +47,21 @@ bool Nuo4ExecuteClick(INuo4EditorHost& H, const TrecNuo4PagePos& APos, bool bShi
             S.Selection.CaretPos_End = C;
             if (!bShift) S.Selection.CaretPos_Start = C;
             Nuo4EditorEditState().RememberedCaretColumnX = -1;
+            // A clicked note sounds until the button is released.
+            if (H.GetEditMode() == emStandard) {
+                const TrecNuo4BufferPos P = PagePosToBufferPos(*B, APos.PageIndex, APos.PosAtPage);
+                if (P.BasicIndex >= 0) H.AuditionBasicNote(P.BasicIndex);
+            }
             break;
         }
         case emExtend: {
             const TrecNuo4BufferPos P = PagePosToBufferPos(*B, APos.PageIndex, APos.PosAtPage);
             if (P.AttachIndex >= 0)
                 Highlight_SetToAttach(*B, P.AttachIndex);
-            else if (P.BasicIndex >= 0)
+            else if (P.BasicIndex >= 0) {
                 Highlight_SetToBasic(*B, P.BasicIndex);
-            else
+                H.AuditionBasicNote(P.BasicIndex);
+            } else
                 Highlight_Clear(*B);
             break;
         }

@@ -34,7 +34,11 @@ class INuo4EditorHost {
     virtual void PutUndoSnapshot() = 0;
     virtual void UpdateCaretStatus() = 0;
     virtual void ShowMessage(const QString& AText) = 0;
+    // Sounds the note left of the caret, or a clicked symbol's, until SilenceAudition (the key
+    // or button is released).
     virtual void AuditionCaretNote() {}
+    virtual void AuditionBasicNote(int32_t ABasicIndex) { (void)ABasicIndex; }
+    virtual void SilenceAudition() {}
     // An OK/Cancel question; true for OK. Without a window every question is answered OK.
     virtual bool AskOkCancel(const QString& AText) {
         (void)AText;

@@ -68,14 +68,15 @@ bool HasSelection(const TNuo4SimpleBuffer& B) {
 TrecNuo4Pitch PitchOf(const TrecNuo4KeyCommand& C) {
     TrecNuo4Pitch P;
     if (C.Param == 8)
-        P.Initialize_ToDrumPitch(u'X', true);
+        P.Initialize_ToDrumPitch(0, true);
     else
         P.Initialize_ToNormalPitch(C.Param, C.Param2, 0);
     return P;
 }
 
+// The note read is the one the duration request writes: the caret's edit position.
 bool DurationStep(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t AStep) {
-    const TrecNuo4ABCParseInfo_Note* N = VoiceEdit_GetNoteRecord(B, GetCaretLeftPos(B));
+    const TrecNuo4ABCParseInfo_Note* N = VoiceEdit_GetNoteRecord(B, GetCaretEditPos(B));
     if (!N) return false;
     const TNuo4Duration D = N->DurationValue();
     const TNuo4Duration New =
@@ -90,7 +91,7 @@ constexpr TNuo4Duration MenuDurations[] = {sd32th, sd16th,   sd16thDot, sd8th,  
                                            sd4th,  sd4thDot, sd2th,     sd2thDot, sd1th};
 
 bool DurationMenu(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
-    const TrecNuo4ABCParseInfo_Note* N = VoiceEdit_GetNoteRecord(B, GetCaretLeftPos(B));
+    const TrecNuo4ABCParseInfo_Note* N = VoiceEdit_GetNoteRecord(B, GetCaretEditPos(B));
     if (!N) return false;
     QStringList Items;
     int32_t Default = -1;
@@ -116,7 +117,8 @@ bool DVGroupKey(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
         std::vector<std::u16string> Texts;
         TNuo4DVGroupType Start = dvg_None, End = dvg_None;
         int32_t Current = -1;
-        if (GetABCTextArrayForDVGroup_CaretOrSelection(B, State, false, false, Texts, Start, End,
+        // The menu lists the patterns of the very run the chosen pattern is set on.
+        if (GetABCTextArrayForDVGroup_CaretOrSelection(B, State, true, true, Texts, Start, End,
                                                        Current) &&
             !Texts.empty()) {
             QStringList Items;
@@ -178,9 +180,14 @@ bool StandardKey(INuo4EditorHost& H, TNuo4SimpleBuffer& B, const TrecNuo4KeyComm
             });
         case ecSelectAll: {
             if (B.Basic_GetCount() == 0) return false;
+            // The closing return stays out: deleting everything leaves the voice's last line.
+            const int32_t Last = B.Basic_GetLast();
+            const TrecNuo4CaretPos_Index End = B.Basic_IsReturn(Last)
+                                                   ? TrecNuo4CaretPos_Index::Create(Last, false)
+                                                   : TrecNuo4CaretPos_Index::Create(Last, true);
+            if (End.GetRightPos() == 0) return false;
             B.InternalStatus.Selection =
-                TrecNuo4Selection::Create(TrecNuo4CaretPos_Index::Create(0, false),
-                                          TrecNuo4CaretPos_Index::Create(B.Basic_GetLast(), true));
+                TrecNuo4Selection::Create(TrecNuo4CaretPos_Index::Create(0, false), End);
             H.Redraw_Fast(false);
             return true;
         }
@@ -251,6 +258,9 @@ bool StandardKey(INuo4EditorHost& H, TNuo4SimpleBuffer& B, const TrecNuo4KeyComm
         case ecSpaceKey:
             Nuo4ConsecutiveNoteCount() = 0;
             return true;
+        case ecTuplet:
+            return Run(H,
+                       [&](TrecNuo4EditResult& A) { return CanAddTupletArc_Caret(B, State, A); });
         default:
             return Nuo4ExecuteVoiceEdit(H, B, C);
     }

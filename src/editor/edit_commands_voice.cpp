@@ -20,9 +20,9 @@ bool Apply(INuo4EditorHost& H, const TrecNuo4EditResult& A, bool bScroll) {
 
 bool InsertNote(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t ADigit, int32_t AOctave) {
     TrecNuo4MusicPureNote N;
-    // Digit 8 is the default drum pitch, the core font's "X".
+    // Digit 8 is the default drum pitch: the music font's cross, which needs no character.
     if (ADigit == 8)
-        N.Pitch.Initialize_ToDrumPitch(u'X', true);
+        N.Pitch.Initialize_ToDrumPitch(0, true);
     else
         N.SetPitch(ADigit, AOctave, 0);
     N.SetDuration(sd4th);

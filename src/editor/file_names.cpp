@@ -3,9 +3,44 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include "format/abc_buffer.h"
+#include "format/score_file.h"
+
 namespace nuo4 {
+
+QString Nuo4AbsoluteFileName(const QString& AFileName) {
+    if (AFileName.isEmpty()) return AFileName;
+    return QDir::cleanPath(QFileInfo(AFileName).absoluteFilePath());
+}
+
+QString Nuo4WindowCaption(const QString& AFileNameOpened) {
+    const QString Name = AFileNameOpened.isEmpty() ? QStringLiteral("未命名")
+                                                   : QFileInfo(AFileNameOpened).fileName();
+    return Name + QStringLiteral("[*] - Nuo4");
+}
+
+QString Nuo4ScoreTitleOfFile(const QString& APath) {
+    std::u16string Text;
+    std::string Error;
+    if (ReadScoreFile(APath.toStdString(), Text, Error)) {
+        const TNuo4ABCBuffer B(Text);
+        const QString T =
+            QString::fromStdU16String(B.Section_Title.Buffer.GetTitleText()).simplified();
+        if (!T.isEmpty()) return T;
+    }
+    return QFileInfo(APath).completeBaseName();
+}
+
+QString Nuo4SaveAsFolder(const QString& AProposedName) {
+    const QFileInfo P(AProposedName);
+    if (P.isAbsolute() && P.dir().exists()) return P.absolutePath();
+    const QString Docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!Docs.isEmpty() && QDir(Docs).exists()) return Docs;
+    return QDir::homePath();
+}
 
 QString Nuo4FileNameFromText(const QString& AText) {
     QString S;

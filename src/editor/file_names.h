@@ -17,6 +17,20 @@ QString Nuo4FileNameFromText(const QString& AText);
 // path), else the title made fit for a file name, else "新建文档".
 QString Nuo4ProposedSaveName(const QString& AFileNameOpened, const QString& ATitleText);
 
+// A file name made absolute and clean against the current folder ("" stays "").
+QString Nuo4AbsoluteFileName(const QString& AFileName);
+
+// The window title: the score's file name (or "未命名" for a new one) with Qt's unsaved-changes
+// place holder "[*]", then the program's name.
+QString Nuo4WindowCaption(const QString& AFileNameOpened);
+
+// The folder save-as starts in: that of the proposed name when it has one, else the user's
+// documents folder (the home folder when there is none).
+QString Nuo4SaveAsFolder(const QString& AProposedName);
+
+// The title of the score in a file (its title block's title), else the file's base name.
+QString Nuo4ScoreTitleOfFile(const QString& APath);
+
 // The first file of a copied file list (text/uri-list, or the desktops' copied-files list
 // "copy\nfile:///...") when its extension is exactly ".nuoabc"; else empty.
 QString Nuo4ScoreFileFromMimeData(const QMimeData* AData);

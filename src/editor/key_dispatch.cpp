@@ -221,14 +221,16 @@ bool Nuo4DispatchKeyDown(INuo4EditorHost& H, const TrecNuo4PhysicalKey& K, bool 
             if (WithinSymbolKey(H, *B, K)) return true;
     const TrecNuo4KeyTableItem* Row = Nuo4FindKeyRow(H.GetEditMode(), K, H.KeyOptions(), bTextTab);
     if (!Row) return false;
-    Nuo4ExecuteCommand(H, Row->Command);
+    // The entered note sounds from its insertion until the key is released.
+    if (Nuo4ExecuteCommand(H, Row->Command) && IsNoteKeyCommand(Row->Command.Command) &&
+        H.GetEditMode() == emStandard)
+        H.AuditionCaretNote();
     return true;
 }
 
 void Nuo4DispatchKeyUp(INuo4EditorHost& H, const TrecNuo4PhysicalKey& K) {
     const TrecNuo4KeyTableItem* Row = Nuo4FindKeyRow(H.GetEditMode(), K, H.KeyOptions());
-    if (Row && IsNoteKeyCommand(Row->Command.Command) && H.GetEditMode() == emStandard)
-        H.AuditionCaretNote();
+    if (Row && IsNoteKeyCommand(Row->Command.Command)) H.SilenceAudition();
 }
 
 QString Nuo4HanZiInputHint(const QString& AChar) {

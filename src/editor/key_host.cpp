@@ -80,6 +80,15 @@ void TNuo4HeadlessEditorHost::PutScoreClipboard(QMimeData* AData) {
     FClipboard.reset(AData);
 }
 
+void TNuo4HeadlessEditorHost::AuditionCaretNote() {
+    AuditionBasicNote(FBuffer ? FBuffer->InternalStatus.Selection.GetCaretLeftPos() : -1);
+}
+
+void TNuo4HeadlessEditorHost::AuditionBasicNote(int32_t ABasicIndex) {
+    ++AuditionCount;
+    AuditionLog << QStringLiteral("on %1").arg(ABasicIndex);
+}
+
 bool TNuo4HeadlessEditorHost::RunWindowCommand(const TrecNuo4KeyCommand& C) {
     auto SetMode = [&](TNuo4EditMode M) {
         Nuo4ChangeEditModeStatus(*FBuffer, Mode, M, 0);

@@ -31,7 +31,9 @@ class TNuo4HeadlessEditorHost : public INuo4EditorHost {
     void PutUndoSnapshot() override;
     void UpdateCaretStatus() override {}
     void ShowMessage(const QString& AText) override { Messages << AText; }
-    void AuditionCaretNote() override { ++AuditionCount; }
+    void AuditionCaretNote() override;
+    void AuditionBasicNote(int32_t ABasicIndex) override;
+    void SilenceAudition() override { AuditionLog << QStringLiteral("off"); }
     bool AskOkCancel(const QString& AText) override;
     int32_t ChooseFromPopupMenu(const QStringList& AItems, int32_t ADefaultItem) override;
     bool AskText(const QString& ATitle, const QString& ALabel, QString& AText,
@@ -71,6 +73,8 @@ class TNuo4HeadlessEditorHost : public INuo4EditorHost {
     QStringList SymbolDialogs;
 
     int32_t AuditionCount = 0;
+    // "on N" when the symbol of basic index N starts sounding, "off" when silenced.
+    QStringList AuditionLog;
 
   private:
     void Rebuild();

@@ -36,6 +36,7 @@ const char* EnumName(TNuo4EditorCommand AValue) {
                                         "ecDurationMenu",
                                         "ecDVGroupKey",
                                         "ecSpaceKey",
+                                        "ecTuplet",
                                         "ecClipboard",
                                         "ecDeleteReturn",
                                         "ecBraceAndAlign",
@@ -262,6 +263,7 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
         Add(K, Alt, ecParagraphDialog);
     }
     Add(Qt::Key_A, Ctrl, ecSelectAll);
+    Add(Qt::Key_T, Ctrl, ecTuplet);
     Pad = kpMain;
     Add(Qt::Key_Minus, None, ecToggleDash);
     Add(Qt::Key_Minus, Shift, ecToggleUnderline);

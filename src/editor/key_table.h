@@ -42,6 +42,7 @@ enum TNuo4EditorCommand : uint8_t {
     ecDurationMenu,        // Tab, CapsLock (unless Tab is the beam-group key)
     ecDVGroupKey,          // NumLock; Space or Tab by the option
     ecSpaceKey,            // Space when it is not the beam-group key
+    ecTuplet,              // Ctrl+T: the quarters typed left of the caret become a tuplet
     ecClipboard,           // Param: 0 copy, 1 cut, 2 paste
     ecDeleteReturn,        // layout mode: Param 0 left, 1 right of the caret
     ecBraceAndAlign,       // layout mode: indent, brace and align the lines of a system

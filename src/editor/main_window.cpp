@@ -14,15 +14,20 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
 #include <tuple>
 
+#include "editor/elided_label.h"
+#include "editor/file_names.h"
 #include "editor/status_texts.h"
+#include "editor/text_replace.h"
 #include "editor/tidy_command.h"
 #include "layout/draw_document.h"
 
@@ -44,7 +49,7 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
     FOptions.SetToDefault(FProgramFolder);
     bFirstRun = !QFileInfo::exists(FOptionsPath);
     LoadApplicationOptions(FOptionsPath, FOptions);
-    setWindowTitle(QStringLiteral("Nuo4"));
+    setWindowTitle(Nuo4WindowCaption(QString()));
 
     FTabs = new QTabWidget(this);
     ScorePanel = new TKoScorePanel(
@@ -55,8 +60,13 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
         FTabs, [this](const TrecNuo4ABCSynRichEditEventInfo& I) { ABCSynRichEditEventHandler(I); });
     FTabs->addTab(ScorePanel, QStringLiteral("乐谱"));
     FTabs->addTab(ABCSynRichEdit, QStringLiteral("ABC代码"));
-    setCentralWidget(FTabs);
+    FSplitter = new QSplitter(this);
+    FSplitter->setChildrenCollapsible(false);
+    FSplitter->addWidget(FTabs);
+    setCentralWidget(FSplitter);
     connect(FTabs, &QTabWidget::currentChanged, this, &TFormNuo4Main::OnTabChanged);
+    connect(ABCSynRichEdit->document(), &QTextDocument::modificationChanged, this,
+            &QWidget::setWindowModified);
 
     CreateMenus();
     CreateToolBars();
@@ -79,6 +89,7 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
         FFloatToolWindow->show();
     }
     LoadFile(QString());
+    SetTextViewPlace(Nuo4LoadTextViewPlace(Nuo4TextViewFilePath(FOptionsPath)), false);
     bFirstActivated = true;
 }
 
@@ -141,7 +152,7 @@ void TFormNuo4Main::CreateMenus() {
     QMenu* Export = File->addMenu(QStringLiteral("导出"));
     Export->setToolTipsVisible(true);
     AddAction(Export, "mnuExportCurrPageOrSelectionToWindowsClipboard",
-              QStringLiteral("复制选区或当前页到Windows剪贴板"), QKeySequence(),
+              QStringLiteral("复制选区或当前页到剪贴板"), QKeySequence(),
               [this] { ExportToClipboard(); });
     AddAction(Export, "mnuExportToImageFile_LowResolution", QStringLiteral("图像文件(低分辨率)…"),
               QKeySequence(), [this] { ExportImage(irLow); });
@@ -184,6 +195,7 @@ void TFormNuo4Main::CreateMenus() {
     }
     Edit->addSeparator();
     CreateScoreToolsMenu(Edit);
+    CreateInsertMenu(Bar);
 
     QMenu* Setup = Bar->addMenu(QStringLiteral("设置"));
     Setup->setToolTipsVisible(true);
@@ -213,6 +225,7 @@ void TFormNuo4Main::CreateMenus() {
 
     QMenu* View = Bar->addMenu(QStringLiteral("查看"));
     View->setToolTipsVisible(true);
+    CreateTextViewMenu(View);
     QMenu* Mode = View->addMenu(QStringLiteral("编辑模式"));
     FModeGroup = new QActionGroup(this);
     const std::pair<const char*, TNuo4EditMode> Modes[] = {{"mnuEditMode_Standard", emStandard},
@@ -342,8 +355,9 @@ void TFormNuo4Main::CreateMenus() {
         QDir(Nuo4DemoFolder()).entryInfoList({QStringLiteral("*.nuoabc")}, QDir::Files, QDir::Name);
     for (const QFileInfo& F : Demos) {
         const QString Path = F.absoluteFilePath();
-        AddAction(Demo, "mnuDemo_" + F.completeBaseName(), F.completeBaseName(), QKeySequence(),
-                  [this, Path] { OpenDemo(Path); });
+        // Listed by the song's title, not by its file name.
+        AddAction(Demo, "mnuDemo_" + F.completeBaseName(), Nuo4ScoreTitleOfFile(Path),
+                  QKeySequence(), [this, Path] { OpenDemo(Path); });
     }
     AddAction(Help, "mnuWhatsNew", QStringLiteral("新版变化"), QKeySequence(),
               [this] { OpenHelpFile(QStringLiteral("What's New.txt")); });
@@ -385,9 +399,17 @@ void TFormNuo4Main::CreateMenus() {
     connect(Format, &QAction::triggered, this, [this] { Nuo4RunTidyCommand(*this); });
     FActions["mnuFormatABCText"] = Format;
     QAction* Blank = new QAction(QStringLiteral("删除多余空行"), this);
+    Blank->setObjectName("mnuRemoveBlankLines");
+    FActions["mnuRemoveBlankLines"] = Blank;
     connect(Blank, &QAction::triggered, this, [this] {
-        if (GetCompiled()) return;
-        ABCSynRichEdit->RemoveContinueBlankLines();
+        const TNuo4ABCTextReplaceItems Items =
+            Nuo4RemoveContinueBlankLines(ABCSynRichEdit->GetABCText());
+        if (Items.empty()) return ShowStatusMessage(QStringLiteral("没有多余的空行"));
+        // Highlighted, the text is read-only to the user: the removal is an edit of the score.
+        if (GetCompiled())
+            Nuo4ApplyEdit(*this, Items, nullptr, nullptr, false);
+        else
+            ABCSynRichEdit->RemoveContinueBlankLines();
     });
     ABCSynRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ABCSynRichEdit, &QWidget::customContextMenuRequested, this, [=, this](QPoint P) {
@@ -406,9 +428,13 @@ void TFormNuo4Main::CreateMenus() {
 void TFormNuo4Main::CreateToolBars() {
     QToolBar* Modes = addToolBar(QStringLiteral("编辑模式"));
     Modes->setObjectName("tbModes");
+    int ModeKey = 1;
     for (const char* N :
-         {"mnuEditMode_Standard", "mnuEditMode_Extend", "mnuEditMode_Page", "mnuEditMode_Layout"})
-        Modes->addAction(Action(N));
+         {"mnuEditMode_Standard", "mnuEditMode_Extend", "mnuEditMode_Page", "mnuEditMode_Layout"}) {
+        QAction* A = Action(N);
+        A->setToolTip(QStringLiteral("%1模式。快捷键 Ctrl+F%2").arg(A->text()).arg(ModeKey++));
+        Modes->addAction(A);
+    }
     const char* Names[] = {
         "tbStandardSymbols", "tbStandardButtons", "tbExtendSymbols", "tbExtendButtons", "tbPage",
         "tbLayout"};
@@ -423,7 +449,11 @@ void TFormNuo4Main::CreateToolBars() {
     for (int D = 0; D <= 7; ++D) {
         QAction* A = new QAction(QString::number(D), this);
         A->setObjectName(QStringLiteral("tbNote%1").arg(D));
-        A->setToolTip(D == 0 ? QStringLiteral("休止符") : QStringLiteral("音符 %1").arg(D));
+        // The key beside the button: the digit, or the letter row of the middle octave.
+        A->setToolTip(
+            D == 0
+                ? QStringLiteral("休止符。快捷键 0 或 K")
+                : QStringLiteral("音符 %1。快捷键 %1 或 %2").arg(D).arg(QChar(u"ASDFGHJ"[D - 1])));
         connect(A, &QAction::triggered, this, [this, D] {
             TrecNuo4KeyCommand C;
             C.Command = ecInsertNote;
@@ -434,7 +464,7 @@ void TFormNuo4Main::CreateToolBars() {
         FToolBars[0]->addAction(A);
     }
     QAction* Bar = new QAction(QStringLiteral("|"), this);
-    Bar->setToolTip(QStringLiteral("小节线"));
+    Bar->setToolTip(QStringLiteral("小节线。快捷键 ; (再按一次切换为反复记号、终止线等)"));
     connect(Bar, &QAction::triggered, this, [this] {
         TrecNuo4KeyCommand C;
         C.Command = ecInsertBarline;
@@ -442,6 +472,8 @@ void TFormNuo4Main::CreateToolBars() {
         ScorePanel->MySetFocus();
     });
     FToolBars[0]->addAction(Bar);
+    Action("mnuUndo")->setToolTip(QStringLiteral("撤消。快捷键 Ctrl+Z"));
+    Action("mnuRedo")->setToolTip(QStringLiteral("恢复。快捷键 Ctrl+Shift+Z"));
     for (QToolBar* T : {FToolBars[1], FToolBars[3]}) {
         T->addAction(Action("mnuUndo"));
         T->addAction(Action("mnuRedo"));
@@ -475,8 +507,8 @@ void TFormNuo4Main::CreateToolBars() {
             ecAddMemo);
     Command(FToolBars[4], QStringLiteral("标题块"), QStringLiteral("在当前页添加标题块 (F6)"),
             ecAddPageTitleBlock);
-    for (const char* C : {"两端对齐", "段落", "分页"}) Pending(FToolBars[5], QString::fromUtf8(C));
-    for (const char* C : {"前进宽度", "行宽"}) Pending(FToolBarLayout2, QString::fromUtf8(C));
+    (void)Pending;
+    CreateLayoutToolBars();
 }
 
 void TFormNuo4Main::CreateFloatToolWindow() {
@@ -516,18 +548,17 @@ void TFormNuo4Main::CreateFloatToolWindow() {
 
 void TFormNuo4Main::CreateStatusBar() {
     for (int I = 0; I < Nuo4StatusPanelCount; ++I) {
-        FStatusPanels[I] = new QLabel(this);
-        // The widths are shares of the bar: on a narrow window the panels shrink and clip
-        // their texts instead of running into each other.
+        FStatusPanels[I] = new TNuo4ElidedLabel(this);
+        // The widths are shares of the bar: on a narrow window the panels shrink and cut
+        // their texts with "…", the whole text in the tool tip.
         FStatusPanels[I]->setMinimumWidth(std::min(Nuo4StatusPanelWidths[I], 40));
         FStatusPanels[I]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        FStatusPanels[I]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(FStatusPanels[I], Nuo4StatusPanelWidths[I]);
     }
 }
 
 void TFormNuo4Main::SetStatus(int APanel, const QString& AText) {
-    if (FStatusPanels[APanel]->text() != AText) FStatusPanels[APanel]->setText(AText);
+    FStatusPanels[APanel]->setText(AText);
 }
 
 QString TFormNuo4Main::StatusText(int APanel) const {

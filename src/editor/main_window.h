@@ -26,6 +26,7 @@
 #include "editor/recent_files.h"
 #include "editor/recovery_store.h"
 #include "editor/score_panel.h"
+#include "editor/text_view.h"
 #include "editor/undo_redo.h"
 #include "layout/export_jobs.h"
 #include "playback/played_note_map.h"
@@ -36,6 +37,7 @@ class QActionGroup;
 class QDockWidget;
 class QMenu;
 class QMenuBar;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QToolBar;
@@ -107,8 +109,16 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void ClipboardCommand(int32_t AOp);
     // 编辑 > 乐谱工具: the requests no single key reaches.
     void CreateScoreToolsMenu(QMenu* AMenu);
+    // 插入: runs item AIndex of Nuo4InsertMenuItems as its key would; false when nothing ran.
+    bool RunInsertItem(int AIndex);
     void ShowScoreTab();
     void ShowTextTab();
+    // The text view in its own tab, or beside or below the score (both live); remembered in a
+    // file beside the options when bRemember.
+    void SetTextViewPlace(TNuo4TextViewPlace APlace, bool bRemember);
+    TNuo4TextViewPlace TextViewPlace() const { return FTextViewPlace; }
+    // Text typed beside the score and not yet in the score: rebuilt now.
+    void FlushTextEdits();
 
     // ---- Parts the tests look at ------------------------------------------------------------
     TKoScorePanel* ScorePanelWidget() const { return ScorePanel; }
@@ -179,6 +189,10 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void CreateToolBars();
     void CreateFloatToolWindow();
     void CreateStatusBar();
+    void CreateInsertMenu(QMenuBar* ABar);
+    void CreateLayoutToolBars();
+    // The "两端对齐" button is pressed exactly when every paragraph is justified.
+    void UpdateJustifyButton();
     QAction* AddAction(QMenu* AMenu, const QString& AName, const QString& ACaption,
                        const QKeySequence& AShortcut = QKeySequence(),
                        std::function<void()> AEffect = nullptr);
@@ -186,6 +200,8 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
                         const QKeySequence& AShortcut = QKeySequence());
     void UpdateModeUI();
     void UpdateTotalsStatus();
+    // Panel 7: the text editor's line, column, selection and length.
+    void UpdateTextStatus();
     void UpdateScaleStatus();
     void UpdateAuxInfoChecks();
     void SetStatus(int APanel, const QString& AText);
@@ -194,6 +210,9 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void RestoreSnapshot(const TrecNuo4UndoRedoItem* AItem);
     void ResetUndoRing();
     void UpdateCaption();
+    // The text as last loaded or saved: undoing back to it clears the modified state.
+    void MarkSavedText();
+    void CheckModifiedAgainstSaved();
     void OnGeneralTimer();
     void CheckMemory();
     void SaveOptions();
@@ -217,9 +236,18 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
 
     TNuo4EditMode FEditMode = emStandard;
     QTabWidget* FTabs = nullptr;
+    QSplitter* FSplitter = nullptr;
+    TNuo4TextViewPlace FTextViewPlace = tvpTab;
+    QTimer tmrTextLive;
+    bool bTextDirty = false, bSyncingText = false;
+    int32_t FClickedBasicIndex = -1;
+    void CreateTextViewMenu(QMenu* AView);
+    void SyncScoreCaretFromText();
+    void SelectTextOfClickedSymbol();
     TKoABCSynRichEdit* ABCSynRichEdit = nullptr;
     TKoScorePanel* ScorePanel = nullptr;
     QString FFileNameOpened;
+    std::u16string FSavedText;
     std::unique_ptr<TNuo4UndoRedoBuffer> FUndoRedoBuffer;
     QTimer tmrGeneral;
     int32_t TimerCount = 0;
@@ -240,7 +268,7 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     QDockWidget* FFloatToolWindow = nullptr;
     QStackedWidget* FFloatPages = nullptr;
     std::array<QMenu*, Nuo4EditModeCount> FPopupMenus{};
-    std::array<QLabel*, 8> FStatusPanels{};
+    std::array<class TNuo4ElidedLabel*, 8> FStatusPanels{};
     bool bAuxInfoDefaultShown = true;
     bool bHintWindowShowedAfterHanZiInputting = false;  // keys: the CJK-character hint is shown
 
@@ -307,6 +335,8 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     // ---- Playback: player, play window, playing-note indicator, audition, MIDI files -------
   public:
     void AuditionCaretNote() override;
+    void AuditionBasicNote(int32_t ABasicIndex) override;
+    void SilenceAudition() override;
     // Plays the document in that range; false (with a status message) when it cannot.
     bool PlayScore(TNuo4MelodyPlayRange ARange);
     void TogglePausePlay();
@@ -333,6 +363,7 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void ForgetPlayedScore();
     void UpdatePlayUI();
     void ShowPlayStatus(const QString& AText);
+    void GiveKeyboardToScore();
     std::unique_ptr<TNuo4PlayController> FPlay;
     TNuo4PlayWindow* FPlayWindow = nullptr;
     QDockWidget* FPlayDock = nullptr;
@@ -345,6 +376,9 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     std::unique_ptr<TMyRecentFilesMenu> FMyRecentFilesMenu;  // document files
     std::array<TNuo4HelpWindow*, 2> FHelpWindows{};
 };
+
+// The key of an 插入 item as its menu shows it ("Ctrl+3", "; ×3").
+QString Nuo4InsertItemKeyLabel(const struct TrecNuo4InsertMenuItem& AItem);
 
 // Where the demonstration scores lie: the program's "demo" folder, else the source tree's.
 QString Nuo4DemoFolder();

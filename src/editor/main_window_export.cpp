@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <memory>
 
+#include "editor/chinese_messages.h"
 #include "editor/main_window.h"
 #include "layout/export_document.h"
 
@@ -74,7 +75,8 @@ bool TFormNuo4Main::ExportJustificationCheck() {
     return QMessageBox::question(
                this, QStringLiteral("Nuo4"),
                QStringLiteral(
-                   "发现“两端对齐”按钮处在松开状态，这意味着乐谱的右侧没有对齐到排版右边界。\r\n"
+                   "发现“两端对齐”按钮(排版工具栏，快捷键F10)处在松开状态，"
+                   "这意味着乐谱的右侧没有对齐到排版右边界。\r\n"
                    "\r\n是否继续？\r\n\r\n注意：平常的编辑操作多数时候在“两端对齐”按钮松开状态下"
                    "进行；在最终输出和打印时，通常需要“两端对齐”按钮按下。"),
                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
@@ -133,7 +135,7 @@ void TFormNuo4Main::ExportImage(TNuo4ImageResolution AResolution) {
         R = Nuo4ExportImages(*B, Name, Format, AResolution, FOptions.bExportPageNumber,
                              Progress.Callback());
     }
-    if (!R.bOk && !R.bCancelled) ShowMessage(R.Error);
+    if (!R.bOk && !R.bCancelled) ShowMessage(Nuo4ChineseReason(R.Error));
 }
 
 void TFormNuo4Main::ExportPdf() {
@@ -150,7 +152,7 @@ void TFormNuo4Main::ExportPdf() {
         TExportProgress Progress(this, QStringLiteral("正在输出PDF文件…"));
         R = Nuo4ExportPdf(*B, C.FileName, FOptions.bExportPageNumber, Progress.Callback());
     }
-    if (!R.bOk && !R.bCancelled) ShowMessage(R.Error);
+    if (!R.bOk && !R.bCancelled) ShowMessage(Nuo4ChineseReason(R.Error));
 }
 
 void TFormNuo4Main::ExportSvg() {
@@ -168,7 +170,7 @@ void TFormNuo4Main::ExportSvg() {
         TExportProgress Progress(this, QStringLiteral("正在输出SVG文件…"));
         R = Nuo4ExportSvg(*B, C.FileName, FOptions.bExportPageNumber, Progress.Callback());
     }
-    if (!R.bOk && !R.bCancelled) ShowMessage(R.Error);
+    if (!R.bOk && !R.bCancelled) ShowMessage(Nuo4ChineseReason(R.Error));
 }
 
 void TFormNuo4Main::ExportToClipboard() {

@@ -11,9 +11,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include "editor/chinese_messages.h"
 #include "editor/file_assoc.h"
 #include "editor/file_names.h"
 #include "editor/main_window.h"
@@ -35,25 +39,43 @@ QString FontUsageCaption(TNuo4FontUsage U) {
 
 const QString ScoreFilter = QStringLiteral("Nuo4文档 (*.nuoabc)");
 
+bool HasDesktopViewerFor(const QString& APath) {
+    const QString XdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (XdgMime.isEmpty()) return false;
+    const QString Type = QMimeDatabase().mimeTypeForFile(APath).name();
+    QProcess P;
+    P.start(XdgMime, {QStringLiteral("query"), QStringLiteral("default"), Type});
+    if (!P.waitForFinished(5000)) {
+        P.kill();
+        P.waitForFinished(1000);
+        return false;
+    }
+    return !P.readAllStandardOutput().trimmed().isEmpty();
+}
+
 }  // namespace
 
 QString TFormNuo4Main::FileFromCommandLine(const QStringList& AArguments) {
     QString R;
     for (int I = 1; I < AArguments.size(); ++I)
         if (AArguments[I].contains(QStringLiteral(".nuoabc")) && QFileInfo(AArguments[I]).isFile())
-            R = AArguments[I];
+            R = Nuo4AbsoluteFileName(AArguments[I]);
     return R;
 }
 
-bool TFormNuo4Main::LoadFile(const QString& AFileName) {
+bool TFormNuo4Main::LoadFile(const QString& AGivenName) {
+    // Every name is kept absolute: a later save or recovery must not depend on the folder the
+    // editor happens to run in.
+    const QString AFileName = Nuo4AbsoluteFileName(AGivenName);
     if (!AFileName.isEmpty()) {
         if (!QFileInfo(AFileName).isFile()) return false;
         QString Error;
         // A file that cannot be read or decoded changes nothing: the current text stays, so a
         // later save never writes an empty text over the file.
         if (!ABCSynRichEdit->LoadFile(AFileName, Error)) {
-            ShowMessage(QStringLiteral("打开文件失败!") +
-                        (Error.isEmpty() ? QString() : QStringLiteral("\n") + Error));
+            ShowMessage(
+                QStringLiteral("打开文件失败!") +
+                (Error.isEmpty() ? QString() : QStringLiteral("\n") + Nuo4ChineseReason(Error)));
             return false;
         }
         SetLastFolder(lfkScore, QFileInfo(AFileName).absolutePath());
@@ -77,7 +99,9 @@ bool TFormNuo4Main::LoadFile(const QString& AFileName) {
         ABCSynRichEdit->setFocus();
     ResetUndoRing();
     FFileNameOpened = AFileName;
+    FSavedText = ABCSynRichEdit->GetABCText();
     UpdateCaption();
+    UpdateTextStatus();
     if (TNuo4ABCBuffer* A = ABCSynRichEdit->ABCBuffer(); A && !A->FontsCheckInfoArray.empty()) {
         QString M = QStringLiteral("此文档中的下列字体在本机当中不存在：\n\n");
         for (const auto& F : A->FontsCheckInfoArray)
@@ -91,9 +115,20 @@ bool TFormNuo4Main::LoadFile(const QString& AFileName) {
 }
 
 void TFormNuo4Main::UpdateCaption() {
-    setWindowTitle(FFileNameOpened.isEmpty()
-                       ? QStringLiteral("Nuo4")
-                       : QStringLiteral("Nuo4 - ") + QFileInfo(FFileNameOpened).fileName());
+    // "[*]" shows the unsaved-changes marker where the window's modified flag says so.
+    setWindowTitle(Nuo4WindowCaption(FFileNameOpened));
+    setWindowModified(ABCSynRichEdit->IsModified());
+}
+
+void TFormNuo4Main::MarkSavedText() {
+    FSavedText = ABCSynRichEdit->GetABCText();
+    ABCSynRichEdit->SetModified(false);
+    UpdateCaption();
+}
+
+void TFormNuo4Main::CheckModifiedAgainstSaved() {
+    ABCSynRichEdit->SetModified(ABCSynRichEdit->GetABCText() != FSavedText);
+    setWindowModified(ABCSynRichEdit->IsModified());
 }
 
 QString TFormNuo4Main::OpenFileDialog() {
@@ -108,9 +143,10 @@ bool TFormNuo4Main::SaveFile() {
     if (FFileNameOpened.isEmpty()) return SaveFileAs();
     QString Error;
     if (!ABCSynRichEdit->SaveFile(FFileNameOpened, true, Error)) {
-        ShowMessage(QStringLiteral("保存文件失败!\n") + Error);
+        ShowMessage(QStringLiteral("保存文件失败!\n") + Nuo4ChineseReason(Error));
         return false;
     }
+    MarkSavedText();
     return true;
 }
 
@@ -126,11 +162,7 @@ bool TFormNuo4Main::SaveFileAs() {
     if (SaveFileNameSink) {
         Name = SaveFileNameSink(Proposed);
     } else {
-        const QString Folder =
-            QFileInfo(Proposed).isAbsolute()
-                ? QFileInfo(Proposed).absolutePath()
-                : (FOptions.LastFolders[lfkScore].isEmpty() ? FProgramFolder
-                                                            : FOptions.LastFolders[lfkScore]);
+        const QString Folder = Nuo4SaveAsFolder(Proposed);
         QFileDialog D(this, QStringLiteral("文档另存为"),
                       QDir(Folder).filePath(QFileInfo(Proposed).fileName()), ScoreFilter);
         D.setAcceptMode(QFileDialog::AcceptSave);
@@ -139,14 +171,15 @@ bool TFormNuo4Main::SaveFileAs() {
             Name = D.selectedFiles().first();
     }
     if (Name.isEmpty()) return false;
+    Name = Nuo4AbsoluteFileName(Name);
     QString Error;
     // The name, the caption, the recent list and the folder change only after a good write.
     if (!ABCSynRichEdit->SaveFile(Name, true, Error)) {
-        ShowMessage(QStringLiteral("保存文件失败!\n") + Error);
+        ShowMessage(QStringLiteral("保存文件失败!\n") + Nuo4ChineseReason(Error));
         return false;
     }
     FFileNameOpened = Name;
-    UpdateCaption();
+    MarkSavedText();
     if (FMyRecentFilesMenu) FMyRecentFilesMenu->Add(Name);
     SetLastFolder(lfkScore, QFileInfo(Name).absolutePath());
     return true;
@@ -263,7 +296,10 @@ void TFormNuo4Main::OpenHelpFile(const QString& AName) {
         return;
     }
     const QUrl Url = QUrl::fromLocalFile(Path);
-    if (!(OpenUrlSink ? OpenUrlSink(Url) : QDesktopServices::openUrl(Url)))
+    // The desktop's opener starts even when no program takes the file, and then says nothing:
+    // ask first whether one is set for its type.
+    if (!(OpenUrlSink ? OpenUrlSink(Url)
+                      : HasDesktopViewerFor(Path) && QDesktopServices::openUrl(Url)))
         ShowMessage(QStringLiteral("打开文件失败，原因可能是没有与pdf文件关联的应用程序."));
 }
 
@@ -299,7 +335,7 @@ bool TFormNuo4Main::SetFileAssociate() {
     if (!Nuo4SetFileAssociate(Nuo4ResourceFolder(QStringLiteral("desktop")),
                               QCoreApplication::applicationFilePath(), Nuo4XdgDataHome(), true,
                               Error)) {
-        ShowMessage(QStringLiteral("关联nuoabc文件操作失败.\n") + Error);
+        ShowMessage(QStringLiteral("关联nuoabc文件操作失败.\n") + Nuo4ChineseReason(Error));
         return false;
     }
     ShowMessage(QStringLiteral("关联nuoabc文件操作成功. 有可能需要重启电脑才能完全生效."));
@@ -351,7 +387,7 @@ void TFormNuo4Main::OpenRecentFile(const QString& AFileName) {
 bool TFormNuo4Main::OpenFileFromClipboard() {
     const QString F = Nuo4ScoreFileFromMimeData(QApplication::clipboard()->mimeData());
     if (F.isEmpty() || !QFileInfo(F).isFile()) {
-        ShowMessage(QStringLiteral("Windows剪贴板当中没有nuoabc文件！"));
+        ShowMessage(QStringLiteral("剪贴板当中没有nuoabc文件！"));
         return false;
     }
     return OpenReplacing(F);

@@ -19,6 +19,8 @@
 namespace nuo4 {
 
 bool TFormNuo4Main::ScoreViewKey(QKeyEvent* E, bool bOnlyAsk) {
+    // A key of the score acts on the text as typed beside it.
+    if (!bOnlyAsk) FlushTextEdits();
     const TrecNuo4PhysicalKey K = Nuo4PhysicalKeyOfEvent(*E);
     const bool bText = !ScoreTabShown();
     if (E->type() == QEvent::KeyRelease) {
@@ -111,7 +113,7 @@ bool TFormNuo4Main::RunWindowCommand(const TrecNuo4KeyCommand& C) {
     };
     switch (C.Command) {
         case ecSwitchTab:
-            if (ScoreTabShown())
+            if (ScoreTabShown() && !(FTextViewPlace != tvpTab && ABCSynRichEdit->hasFocus()))
                 ShowTextTab();
             else
                 ShowScoreTab();

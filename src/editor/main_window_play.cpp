@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "editor/chinese_messages.h"
 #include "editor/main_window.h"
 #include "editor/play_device_setting.h"
 #include "playback/melody_build.h"
@@ -20,7 +21,9 @@
 namespace nuo4 {
 
 namespace {
-constexpr int AuditionHold_ms = 400;
+// The audition lasts until the key or button is released; this only ends a note whose release
+// never came (focus lost while the key was down).
+constexpr int AuditionHold_ms = 4000;
 constexpr int StatusMessage_ms = 8000;
 
 // The page holding a basic symbol, -1 when none (pages follow one another in the buffer).
@@ -66,7 +69,8 @@ void TFormNuo4Main::CreatePlayMenu(QMenuBar* ABar) {
             Tact = Meter.ToTact();
         }
         QString Error;
-        if (!FPlay->PlayMetronomeAlone(Tempo, Tact, Error)) ShowPlayStatus(Error);
+        if (!FPlay->PlayMetronomeAlone(Tempo, Tact, Error))
+            ShowPlayStatus(QStringLiteral("节拍器无法发声：") + Nuo4ChineseReason(Error));
         UpdatePlayUI();
     };
     // The instruments chosen are kept with the score they were chosen for.
@@ -130,11 +134,14 @@ bool TFormNuo4Main::PlayScore(TNuo4MelodyPlayRange ARange) {
     FPlay->SetSpeedRatio(Nuo4SpeedRatioFromTrackBar(FPlayWindow->SpeedPosition()));
     QString Error;
     const bool bOk = FPlay->Play(*B, ARange, Error);
-    if (bOk)
-        FPlayedNotes.Start(*B);
-    else
-        ShowPlayStatus(Error);
+    if (bOk) FPlayedNotes.Start(*B);
     UpdatePlayUI();
+    // Typing goes on in the score while it plays; a failed play is said in a box, so it
+    // cannot pass for a silent one.
+    GiveKeyboardToScore();
+    if (!bOk)
+        ShowMessage(QStringLiteral("无法播放：") +
+                    (Error.isEmpty() ? QStringLiteral("系统错误") : Nuo4ChineseReason(Error)));
     return bOk;
 }
 
@@ -163,7 +170,15 @@ void TFormNuo4Main::ShowPlayWindow() {
         FPlayWindow->UpdateControls();
     FPlayDock->show();
     FPlayDock->raise();
-    FPlayWindow->setFocus(Qt::OtherFocusReason);
+    // The window is there to be seen; the keys keep entering notes.
+    GiveKeyboardToScore();
+}
+
+void TFormNuo4Main::GiveKeyboardToScore() {
+    if (ScoreTabShown())
+        ScorePanel->MySetFocus();
+    else
+        ABCSynRichEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormNuo4Main::UpdatePlayUI() {
@@ -226,14 +241,23 @@ void TFormNuo4Main::UpdatePlayingNoteIndicator() {
 
 void TFormNuo4Main::AuditionCaretNote() {
     TNuo4SimpleBuffer* B = GetSimpleBuffer();
-    if (!B || !FOptions.bSoundNote || FEditMode != emStandard) return;
-    const int32_t I = B->InternalStatus.Selection.CaretPos_End.GetLeftPos();
+    if (!B || FEditMode != emStandard) return;
+    AuditionBasicNote(B->InternalStatus.Selection.CaretPos_End.GetLeftPos());
+}
+
+void TFormNuo4Main::SilenceAudition() {
+    if (FPlay) FPlay->AuditionOff();
+}
+
+void TFormNuo4Main::AuditionBasicNote(int32_t I) {
+    TNuo4SimpleBuffer* B = GetSimpleBuffer();
+    if (!B || !FOptions.bSoundNote || !B->Basic_CheckIndex(I)) return;
     QString Error;
     // A missing output is told once; the editing goes on without sound.
     if (!FPlay->Audition(Nuo4AuditionNoteOf(*B, I), AuditionHold_ms, Error) &&
         !bAuditionFailureShown) {
         bAuditionFailureShown = true;
-        ShowPlayStatus(Error);
+        ShowPlayStatus(QStringLiteral("无法试听音符：") + Nuo4ChineseReason(Error));
     }
 }
 
@@ -280,7 +304,7 @@ bool TFormNuo4Main::ExportMidiFile() {
     if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         F.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()) || !F.flush()) {
         ShowMessage(QStringLiteral("保存文件失败!\n") + Chosen + QStringLiteral("\n") +
-                    F.errorString());
+                    Nuo4ChineseReason(F.errorString()));
         return false;
     }
     F.close();

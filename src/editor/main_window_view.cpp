@@ -7,14 +7,17 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolBar>
 #include <cmath>
 
+#include <QTextCursor>
 #include "edit/edit_arc_drag.h"
 #include "edit/edit_attach_drag.h"
 #include "edit/edit_lyrics.h"
 #include "editor/caret_view.h"
 #include "editor/edit_state_check.h"
+
 #include "editor/main_window.h"
 #include "editor/status_texts.h"
 #include "layout/buffer_highlight.h"
@@ -47,6 +50,7 @@ void TFormNuo4Main::DoRedraw(bool bCompiled, bool bScrollToCaretVisible) {
     }
     Redraw_Fast(bScrollToCaretVisible);
     UpdateTotalsStatus();
+    UpdateJustifyButton();
 }
 
 void TFormNuo4Main::Redraw_Fast(bool bScrollToCaretVisible) {
@@ -127,9 +131,12 @@ bool TFormNuo4Main::ScoreTabShown() const {
     return FTabs->currentIndex() == 0;
 }
 void TFormNuo4Main::ShowScoreTab() {
+    FlushTextEdits();
     FTabs->setCurrentIndex(0);
+    if (FTextViewPlace != tvpTab) ScorePanel->MySetFocus();
 }
 void TFormNuo4Main::ShowTextTab() {
+    if (FTextViewPlace != tvpTab) return ABCSynRichEdit->setFocus(Qt::OtherFocusReason);
     FTabs->setCurrentIndex(1);
 }
 
@@ -174,6 +181,7 @@ void TFormNuo4Main::RestoreSnapshot(const TrecNuo4UndoRedoItem* AItem) {
     if (!AItem) return;
     // Through one edit block of the control: its own history stays, the modified flag is ours.
     ABCSynRichEdit->ReplaceAllText(AItem->ABCText);
+    CheckModifiedAgainstSaved();
     DoRedraw(!ScoreTabShown(), false);
     if (TNuo4SimpleBuffer* B = GetSimpleBuffer()) {
         if (FEditMode == emStandard)
@@ -310,8 +318,23 @@ void TFormNuo4Main::OnScorePanelEvent_PaintBoxMouseMove(const TrecNuo4ScorePanel
     const TrecNuo4PagePos P = G.ViewPosToPagePos(V);
     SetStatus(6, Nuo4StatusText_Pointer(P.PosAtPage, V, D));
     TNuo4SimpleBuffer* B = GetSimpleBuffer();
-    SetStatus(5, Nuo4StatusText_Symbol(
-                     B, B ? Nuo4BasicIndexAtPagePos(*B, P.PageIndex, P.PosAtPage) : -1));
+    const int32_t Hit = B ? Nuo4BasicIndexAtPagePos(*B, P.PageIndex, P.PosAtPage) : -1;
+    SetStatus(5, Nuo4StatusText_Symbol(B, Hit));
+    // The line labels in the margin and the red marks explain themselves in a tool tip.
+    QString Tip;
+    if (B && P.IsValid() && P.PageIndex < int32_t(B->PageInfoArray.size())) {
+        if (P.PosAtPage.x() < Nuo4DocOptions().Param_Paper.GetLayoutLeft()) {
+            const TKoRange Lines = B->PageInfoArray[size_t(P.PageIndex)].LineIndexRange;
+            const double Half = 4;  // millimetres about the label's middle
+            for (int32_t L = Lines.StartIndex; Lines.IsNonEmpty() && L <= Lines.EndIndex(); ++L)
+                if (std::abs(B->LineInfoArray[size_t(L)].BaselineY - Half / 2 - P.PosAtPage.y()) <=
+                    Half)
+                    Tip = Nuo4LineLabelHelp(*B, L);
+        } else {
+            Tip = Nuo4RuleMarkHelp(*B, Hit);
+        }
+    }
+    if (ScorePanel->PaintBox()->toolTip() != Tip) ScorePanel->PaintBox()->setToolTip(Tip);
     // Standard mode, button down: the caret end follows the pointer, the start stays.
     if (B && FEditMode == emStandard && (I.Buttons & Qt::LeftButton) && ScorePanel->MouseIsDown() &&
         P.IsValid()) {
@@ -345,7 +368,12 @@ void TFormNuo4Main::OnScorePanelEvent_PaintBoxMouseDown(const TrecNuo4ScorePanel
         }
         Highlight_Clear(*B);
     }
+    FlushTextEdits();
+    if (TNuo4SimpleBuffer* Now = GetSimpleBuffer())
+        FClickedBasicIndex = Nuo4BasicIndexAtPagePos(*Now, P.PageIndex, P.PosAtPage);
     Nuo4ExecuteClick(*this, P, (I.Shift & Qt::ShiftModifier) != 0);
+    // Beside the score, the clicked symbol's text is selected.
+    SelectTextOfClickedSymbol();
     if (FEditMode == emExtend || FEditMode == emPage) StartSymbolDrag(I);
 }
 
@@ -420,6 +448,7 @@ int32_t Nuo4LyricDragNoteOffset(const TNuo4SimpleBuffer& B, int32_t ALyric, doub
 }  // namespace
 
 void TFormNuo4Main::OnScorePanelEvent_PaintBoxMouseUp(const TrecNuo4ScorePanelEventInfo& I) {
+    if (I.Button == Qt::LeftButton) SilenceAudition();
     if (I.Button != Qt::LeftButton || !I.DragInfo) return;
     const TrecNuo4DragRequest R = Nuo4DragRequestOf(*I.DragInfo);
     TNuo4SimpleBuffer* B = GetSimpleBuffer();
@@ -495,11 +524,14 @@ void TFormNuo4Main::OnScorePanelEvent_PaintBoxDblClick(const TrecNuo4ScorePanelE
 }
 
 void TFormNuo4Main::ABCSynRichEditEventHandler(const TrecNuo4ABCSynRichEditEventInfo& I) {
-    if (I.aType == asreetSelectionChanged) {
-        const TKoRange S = ABCSynRichEdit->GetSelection();
-        SetStatus(7, Nuo4StatusText_Text(I.SelectionChanged_Line + 1, I.SelectionChanged_Column + 1,
-                                         S.StartIndex, S.Length, ABCSynRichEdit->GetTextLength()));
-    }
+    if (I.aType == asreetSelectionChanged) UpdateTextStatus();
+}
+
+void TFormNuo4Main::UpdateTextStatus() {
+    const QTextCursor C = ABCSynRichEdit->textCursor();
+    const TKoRange S = ABCSynRichEdit->GetSelection();
+    SetStatus(7, Nuo4StatusText_Text(C.blockNumber() + 1, C.positionInBlock() + 1, S.StartIndex,
+                                     S.Length, ABCSynRichEdit->GetTextLength()));
 }
 
 }  // namespace nuo4

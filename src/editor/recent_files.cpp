@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <algorithm>
 
+#include "editor/file_names.h"
 #include "format/score_file_save.h"
 
 namespace nuo4 {
@@ -13,16 +15,23 @@ namespace nuo4 {
 void TNuo4RecentFileRing::SetFromLines(const QStringList& ALines) {
     FilesBuffer.clear();
     for (const QString& L : ALines) {
-        if (L.isEmpty()) continue;
+        // A relative name stored by an older run names no file for sure; a second entry for
+        // one file is dropped.
+        if (L.isEmpty() || QFileInfo(L).isRelative()) continue;
+        if (std::find(FilesBuffer.begin(), FilesBuffer.end(), QDir::cleanPath(L)) !=
+            FilesBuffer.end())
+            continue;
         if (int32_t(FilesBuffer.size()) >= FMaxMenuItemCount) break;
-        FilesBuffer.push_back(L);
+        FilesBuffer.push_back(QDir::cleanPath(L));
     }
     FMenuItemCount = int32_t(FilesBuffer.size());
     FilesBuffer_HeaderIndex = FMenuItemCount >= FMaxMenuItemCount ? 0 : FMenuItemCount;
     FilesBuffer.resize(size_t(FMaxMenuItemCount));
 }
 
-bool TNuo4RecentFileRing::Add(const QString& AFileName) {
+bool TNuo4RecentFileRing::Add(const QString& AGivenName) {
+    // One entry per file, whatever folder the name was given from.
+    const QString AFileName = Nuo4AbsoluteFileName(AGivenName);
     if (AFileName.isEmpty()) return false;
     for (int32_t I = 0; I < FMenuItemCount; ++I)
         if (FilesBuffer[size_t(I)] == AFileName) return false;
@@ -90,7 +99,7 @@ void TMyRecentFilesMenu::SetParentMenu(QMenu* AMenu) {
 bool TMyRecentFilesMenu::Add(const QString& AFileName) {
     if (!FRing.Add(AFileName)) {
         const QStringList N = FRing.NewestFirst();
-        CheckedMenuItemFromMenuItemIndex(int32_t(N.indexOf(AFileName)));
+        CheckedMenuItemFromMenuItemIndex(int32_t(N.indexOf(Nuo4AbsoluteFileName(AFileName))));
         return true;
     }
     Rebuild();

@@ -17,9 +17,11 @@ namespace nuo4 {
 class TNuo4RecentFileRing {
   public:
     explicit TNuo4RecentFileRing(int32_t AMaxCount = 16) : FMaxMenuItemCount(AMaxCount) {}
-    // Empty lines are dropped and only the first AMaxCount lines kept.
+    // Empty lines, relative names and second entries of a file are dropped; only the first
+    // AMaxCount lines are kept.
     void SetFromLines(const QStringList& ALines);
-    // True when the name was new (stored at the ring index); a known name changes nothing.
+    // True when the name was new (stored, made absolute, at the ring index); a known name,
+    // however it is spelt, changes nothing.
     bool Add(const QString& AFileName);
     int32_t Count() const { return FMenuItemCount; }
     int32_t HeaderIndex() const { return FilesBuffer_HeaderIndex; }

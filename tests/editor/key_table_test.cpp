@@ -2,6 +2,7 @@
 // score, in both letter-key layouts, with the counter rules and the Enter question.
 #include <gtest/gtest.h>
 
+#include "editor/caret_view.h"
 #include "editor/key_host.h"
 #include "editor_test_support.h"
 
@@ -54,7 +55,7 @@ TEST(KeyTable, EveryKindOfRowTypesItsEdit) {
         {" $ ", "q a z 1", Four, u"11d1dd1g $ "},
         // The keypad and Alt: 5 6 down, 1 2 up, 3 up, rest, Alt+/ 5 up, Alt+Left 1 down.
         {" $ ", "KP0 KP. KP8 KP9 KP+ KP* Alt+KP/ Alt+Left", {}, u"5d6d1g2g3g05g1d $ "},
-        {" $ ", "K Shift+X", {}, u"0x\\x0058 $ "},
+        {" $ ", "K Shift+X", {}, u"0x $ "},
         // Chord pitches with Ctrl+Shift; the chord keys.
         {" $ ", "1 Ctrl+Shift+3", {}, u"[13] $ "},
         {" $ ", "1 Shift+PgUp", {}, u"[13] $ "},
@@ -182,6 +183,58 @@ TEST(KeyTable, ShiftF4BracesTheLinesOfThePageInLayoutModeOnly) {
     EXPECT_NE(T.Voice.find(u"Brace@"), std::u16string::npos)
         << QString::fromStdU16String(T.Voice).toStdString();
     EXPECT_NE(T.Voice, Before);
+}
+
+// Keys that once read one note and wrote another, or took the closing return along.
+TEST(KeyTable, KeysWorkOnTheNoteTheirEditWrites) {
+    const struct {
+        const char16_t* Voice;
+        const char* Keys;
+        const char16_t* Expected;  // the whole voice afterwards
+    } Rows[] = {
+        // Select all keeps the voice's last return, so deleting leaves an empty line.
+        {u" $ ", "1 2 3 Ctrl+A Delete", u"  $ \r"},
+        {u"1 $ \r2 $ ", "Ctrl+A Backspace", u" $ \r"},
+        // At a line start the duration keys change the note right of the caret.
+        {u"1 $ ", "Ctrl+Right", u"1. $ \r"},
+        {u"1 $ ", "Ctrl+Left", u"1_. $ \r"},
+        {u"1 $ ", "Tab", u"1___ $ \r"},
+        // The drum keys write the music font's cross, not a character escape.
+        {u" $ ", "8 Shift+X", u" xx $ \r"},
+        // The beam-group menu offers the patterns of the run its choice is set on: the two
+        // quarters after the eighths, not all four notes.
+        {u" $ ", "1 Shift+- 2 Shift+- 3 4 Space", u" 1_2_3_4_ $ \r"},
+    };
+    for (const auto& R : Rows) {
+        TNuo4HeadlessEditorHost H(u".Voice\r\n" + std::u16string(R.Voice) + u"\r\n");
+        H.Chooser = [](const QStringList&, int32_t) { return 0; };  // the first item
+        Nuo4ConsecutiveNoteCount() = 0;
+        for (const QString& N : QString::fromUtf8(R.Keys).split(' ', Qt::SkipEmptyParts)) {
+            TrecNuo4PhysicalKey K;
+            QString Error;
+            ASSERT_TRUE(Nuo4ParseKeyName(N, K, Error)) << Error.toStdString();
+            H.Type(K);
+        }
+        EXPECT_EQ(H.Text().substr(7), std::u16string(R.Expected)) << R.Keys;
+    }
+}
+
+// The entered note sounds from its insertion until the key's release; a click sounds the note
+// under the pointer.
+TEST(KeyTable, AuditionRunsFromInsertionToRelease) {
+    TNuo4HeadlessEditorHost H(u".Voice\r\n $ \r\n");
+    TrecNuo4PhysicalKey K;
+    QString Error;
+    ASSERT_TRUE(Nuo4ParseKeyName(QStringLiteral("5"), K, Error));
+    Nuo4DispatchKeyDown(H, K, false);
+    EXPECT_EQ(H.AuditionLog, QStringList{QStringLiteral("on 0")});
+    Nuo4DispatchKeyUp(H, K);
+    EXPECT_EQ(H.AuditionLog, (QStringList{QStringLiteral("on 0"), QStringLiteral("off")}));
+    H.Type(K);  // a second note, index 1
+    H.AuditionLog.clear();
+    const QRectF R = H.GetSimpleBuffer()->Basic_GetSymbol(0)->BoundsWithPos();
+    ASSERT_TRUE(Nuo4ExecuteClick(H, TrecNuo4PagePos{0, R.center()}, false));
+    EXPECT_EQ(H.AuditionLog, QStringList{QStringLiteral("on 0")});
 }
 
 TEST(KeyTable, UnbuiltCommandsSayGoAndPopupHotKeysFollowTheMenuOrder) {

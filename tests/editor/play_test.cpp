@@ -5,6 +5,7 @@
 // remembers its folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -153,13 +154,21 @@ TEST(EditorPlayback, NoOutputIsToldAndTheEditorGoesOn) {
     B->InternalStatus.Selection.CaretPos_End = TrecNuo4CaretPos_Index::Create(2, true);
     for (int I = 0; I < 3; ++I) F.W->AuditionCaretNote();
     EXPECT_EQ(Opened, 1);  // not tried again at every note
-    EXPECT_TRUE(F.W->statusBar()->currentMessage().contains(QStringLiteral("no audio device")));
+    // The audition's trouble is a status line in Chinese: no box stops the typing.
+    const QString Status = F.W->statusBar()->currentMessage();
+    EXPECT_TRUE(Status.startsWith(QStringLiteral("无法试听音符：")) &&
+                Status.endsWith(QStringLiteral("：没有可用的音频设备")))
+        << Status.toStdString();
+    EXPECT_TRUE(F.Messages.isEmpty());
     F.W->statusBar()->clearMessage();
-    EXPECT_FALSE(F.W->PlayScore(mprWhole));  // a play asks again and says so
+    // A play asks again and says why in a box: it must not pass for a silent play.
+    EXPECT_FALSE(F.W->PlayScore(mprWhole));
     EXPECT_EQ(Opened, 2);
-    EXPECT_TRUE(F.W->statusBar()->currentMessage().contains(QStringLiteral("no audio device")));
+    ASSERT_EQ(F.Messages.size(), 1);
+    EXPECT_TRUE(F.Messages[0].startsWith(QStringLiteral("无法播放：")) &&
+                F.Messages[0].endsWith(QStringLiteral("：没有可用的音频设备")))
+        << F.Messages[0].toStdString();
     EXPECT_EQ(F.W->PlayController()->State(), psStopped);
-    EXPECT_TRUE(F.Messages.isEmpty());  // no box stops the editing
 }
 
 TEST(EditorPlayback, AuditionSoundsTheNoteLeftOfTheCaretOnItsChannelBriefly) {
@@ -237,7 +246,10 @@ TEST(EditorPlayback, PlayWindowShowsTheLoadedScoresFiguresBeforeAPlay) {
     EXPECT_EQ(P->LabelText(4), QStringLiteral("声部数量 = 1"));
     EXPECT_EQ(P->LabelText(7), QStringLiteral("初始拍号 = 2/4"));
     EXPECT_EQ(P->LabelText(8), QStringLiteral("初始速度 = 72拍/分"));
+    EXPECT_EQ(P->LabelText(5), QStringLiteral("小节数量 = 27"));  // as the score counts them
     EXPECT_EQ(F.W->PlayController()->State(), psStopped);
+    // The window is shown, and the keys still enter notes in the score.
+    QTRY_COMPARE(QApplication::focusWidget(), F.View());
 }
 
 TEST(EditorPlayback, PlayWindowKeysPlayStopAndMoveTheSpeed) {

@@ -359,7 +359,7 @@ TEST(SafetyWindow, ASaveOnAFullDiskFailsWithAMessageAndKeepsFileAndFlag) {
     ASSERT_EQ(F.Messages.size(), 1);
     EXPECT_TRUE(F.Messages[0].startsWith(QStringLiteral("保存文件失败!")))
         << F.Messages[0].toStdString();
-    EXPECT_TRUE(F.Messages[0].contains(QStringLiteral("File too large")));
+    EXPECT_TRUE(F.Messages[0].contains(QStringLiteral("文件太大")));  // the reason, in Chinese
     EXPECT_EQ(ReadBytes(Path), Old);
     EXPECT_TRUE(F.W->TextEditor()->IsModified());
     EXPECT_EQ(

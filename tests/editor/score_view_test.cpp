@@ -82,7 +82,7 @@ TEST(ScoreView, CaretBlinkAndMouseMoveDoNotDrawTheScore) {
     QTest::mouseMove(F.View(), QPoint(200, 200));
     QTest::mouseMove(F.View(), QPoint(260, 240));
     EXPECT_EQ(F.W->ScoreDrawCount(), Before);
-    EXPECT_TRUE(F.W->StatusText(6).startsWith(QStringLiteral("Page=")));
+    EXPECT_TRUE(F.W->StatusText(6).startsWith(QStringLiteral("页面=")));
     // Ctrl+wheel zooms one level: the score is drawn again, the scale panel follows.
     QWheelEvent E(QPointF(100, 100), F.View()->mapToGlobal(QPointF(100, 100)), QPoint(),
                   QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);

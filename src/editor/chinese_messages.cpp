@@ -1,0 +1,169 @@
+#include "editor/chinese_messages.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <cerrno>
+#include <cstring>
+
+namespace nuo4 {
+
+bool Nuo4InstallQtChinese(QCoreApplication& AApp) {
+    // Dates, sizes and the words of Qt's own widgets as a Chinese user reads them.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QString Folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool bAny = false;
+    for (const char* Name : {"qtbase_zh_CN", "qt_zh_CN"}) {
+        auto* T = new QTranslator(&AApp);
+        if (T->load(QString::fromLatin1(Name), Folder) ||
+            T->load(QString::fromLatin1(Name), QStringLiteral("/usr/share/qt6/translations"))) {
+            AApp.installTranslator(T);
+            bAny = true;
+        } else {
+            delete T;
+        }
+    }
+    return bAny;
+}
+
+namespace {
+
+// The system's words for an error number are matched, so any C library's spelling works.
+struct TErrnoWords {
+    int Number;
+    const char* Chinese;
+};
+constexpr TErrnoWords ErrnoWords[] = {
+    {ENOENT, "文件或文件夹不存在"},
+    {EACCES, "没有权限"},
+    {EPERM, "不允许这样操作"},
+    {EEXIST, "文件已经存在"},
+    {EISDIR, "这是一个文件夹"},
+    {ENOTDIR, "路径中有一部分不是文件夹"},
+    {ENOSPC, "磁盘空间不足"},
+    {EROFS, "磁盘是只读的"},
+    {ENAMETOOLONG, "文件名太长"},
+    {EMFILE, "打开的文件太多"},
+    {ENFILE, "系统打开的文件太多"},
+    {EIO, "读写磁盘出错"},
+    {EBUSY, "设备或文件正忙"},
+    {ELOOP, "符号链接的层数太多"},
+    {EXDEV, "不能跨磁盘移动"},
+    {EINVAL, "参数无效"},
+    {ENOMEM, "内存不足"},
+    {EDQUOT, "超出了磁盘配额"},
+    {EFBIG, "文件太大"},
+    {ETXTBSY, "文件正被使用"},
+    {EAGAIN, "资源暂时不可用"},
+    {EINTR, "操作被中断"},
+};
+
+// Whole reasons the libraries write themselves.
+struct TPhrase {
+    const char* English;
+    const char* Chinese;
+};
+constexpr TPhrase Phrases[] = {
+    {"no audio device", "没有可用的音频设备"},
+    {"no General MIDI SoundFont is installed", "没有安装通用MIDI音色库(SoundFont)"},
+    {"cannot create the synthesiser settings", "无法创建软件合成器的设置"},
+    {"cannot create the synthesiser", "无法创建软件合成器"},
+    {"built without FluidSynth", "本程序编译时没有包含软件合成器"},
+    {"built without the software synthesiser", "本程序编译时没有包含软件合成器"},
+    {"built without the ALSA sequencer", "本程序编译时没有包含ALSA音序器"},
+    {"no ALSA sequencer", "没有ALSA音序器"},
+    {"cannot create a sequencer port", "无法创建音序器端口"},
+    {"unknown device", "未知的设备"},
+    {"the note stayed silent", "音符没有发出声音"},
+    {"no file name", "没有文件名"},
+    {"it is a folder", "这是一个文件夹"},
+    {"it is not a regular file", "这不是普通文件"},
+    {"it is a FIFO, not a regular file", "这是一个管道，不是普通文件"},
+    {"it is a character device, not a regular file", "这是一个字符设备，不是普通文件"},
+    {"it is a block device, not a regular file", "这是一个块设备，不是普通文件"},
+    {"it is a socket, not a regular file", "这是一个套接字，不是普通文件"},
+    {"the GB18030 converter is not available on this system", "本机没有GB18030编码转换器"},
+    {"the UTF-16 text is damaged (odd number of bytes)", "UTF-16文本已损坏(字节数为奇数)"},
+    {"the UTF-8 text is damaged (invalid byte sequence)", "UTF-8文本已损坏(无效的字节序列)"},
+};
+
+struct TVerb {
+    const char* English;
+    const char* Chinese;
+};
+constexpr TVerb Verbs[] = {{"open", "打开"},   {"read", "读取"},   {"save", "保存"},
+                           {"write", "写入"},  {"create", "创建"}, {"rename", "重命名"},
+                           {"remove", "删除"}, {"load", "加载"}};
+
+QString Reason(const QString& AWhy) {
+    const QString W = AWhy.trimmed();
+    for (const TErrnoWords& E : ErrnoWords)
+        if (W == QString::fromLocal8Bit(std::strerror(E.Number)))
+            return QString::fromUtf8(E.Chinese);
+    for (const TPhrase& P : Phrases)
+        if (W == QLatin1String(P.English)) return QString::fromUtf8(P.Chinese);
+    static const QRegularExpression Undecodable(
+        QStringLiteral("^the file is neither UTF-8 nor GB18030 text \\(undecodable bytes at "
+                       "offset (\\d+)\\)$"));
+    if (const auto M = Undecodable.match(W); M.hasMatch())
+        return QStringLiteral("文件既不是UTF-8也不是GB18030文本(第%1字节处无法解码)")
+            .arg(M.captured(1));
+    static const QRegularExpression TooLarge(QStringLiteral(
+        "^the file has (\\d+) bytes, more than the (\\d+) MB a score file may have$"));
+    if (const auto M = TooLarge.match(W); M.hasMatch())
+        return QStringLiteral("文件有%1字节，超过了乐谱文件的上限%2MB")
+            .arg(M.captured(1), M.captured(2));
+    static const QRegularExpression Only(QStringLiteral("^only (\\d+) of (\\d+) bytes"));
+    if (const auto M = Only.match(W); M.hasMatch())
+        return QStringLiteral("只写入了%1字节(共%2字节)").arg(M.captured(1), M.captured(2));
+    static const QRegularExpression SoundFont(QStringLiteral("^cannot load the SoundFont '(.*)'$"));
+    if (const auto M = SoundFont.match(W); M.hasMatch())
+        return QStringLiteral("无法加载音色库“%1”").arg(M.captured(1));
+    static const QRegularExpression Port(QStringLiteral("^cannot connect to the MIDI port (.*)$"));
+    if (const auto M = Port.match(W); M.hasMatch())
+        return QStringLiteral("无法连接MIDI端口%1").arg(M.captured(1));
+    return QStringLiteral("系统错误");
+}
+
+}  // namespace
+
+QString Nuo4ChineseReason(const QString& AError) {
+    if (AError.isEmpty()) return AError;
+    // "cannot VERB 'PATH': WHY", the form of every file error.
+    static const QRegularExpression FileError(QStringLiteral("^cannot (\\w+) '(.*)': (.*)$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    if (const auto M = FileError.match(AError); M.hasMatch()) {
+        QString Verb = QStringLiteral("处理");
+        for (const TVerb& V : Verbs)
+            if (M.captured(1) == QLatin1String(V.English)) Verb = QString::fromUtf8(V.Chinese);
+        // "the new file is in place but ..." keeps its own first words.
+        QString Why = M.captured(3);
+        static const QRegularExpression Flushed(
+            QStringLiteral("^the new file is in place but its folder could not be flushed: (.*)$"));
+        if (const auto F = Flushed.match(Why); F.hasMatch())
+            return QStringLiteral("文件“%1”已经保存，但无法确认它所在的文件夹已写入磁盘：%2")
+                .arg(M.captured(2), Reason(F.captured(1)));
+        return QStringLiteral("无法%1文件“%2”：%3").arg(Verb, M.captured(2), Reason(Why));
+    }
+    const QString Whole = Reason(AError);
+    if (Whole != QStringLiteral("系统错误")) return Whole;
+    // "<words of ours>: <a library's reason>": our words stay, the reason is put in Chinese.
+    for (const QString& Sep : {QStringLiteral(": "), QStringLiteral("：")}) {
+        const int Colon = AError.lastIndexOf(Sep);
+        if (Colon > 0)
+            return AError.left(Colon) + QStringLiteral("：") +
+                   Nuo4ChineseReason(AError.mid(Colon + Sep.size()));
+    }
+    // Words that are Chinese already (names such as "MIDI" within them) stay as they are.
+    for (QChar C : AError)
+        if (C.unicode() >= 0x2E80) return AError;
+    return Whole;
+}
+
+QString Nuo4ChineseReason(const std::string& AError) {
+    return Nuo4ChineseReason(QString::fromStdString(AError));
+}
+
+}  // namespace nuo4
