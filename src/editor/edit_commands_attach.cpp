@@ -378,6 +378,11 @@ bool ItemHeader(const TNuo4SimpleBuffer& B, TrecNuo4SectionItem_Attachments_Head
 // location and offsets).
 bool HighlightDetails(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     const int32_t I = HL(B).IsAttach() ? HL(B).AttachIndex : -1;
+    if (I < 0 || B.Attach_IsAttachBranch(I)) {
+        TrecNuo4KeyCommand C;
+        C.Command = ecWithinSymbolEdit;
+        return H.RunWindowCommand(C);
+    }
     int32_t Verse = -1, Pos = -1;
     if (I >= 0 && Lyrics_GetLyricPos(B, I, Verse, Pos)) {
         const auto* V = LyricsEdit_Verse(B, Verse);

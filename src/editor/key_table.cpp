@@ -331,8 +331,6 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     Add(Qt::Key_Delete, None, ecDeleteHighlight);
     Add(Qt::Key_Return, None, ecEditHighlight);
     Add(Qt::Key_Enter, None, ecEditHighlight);
-    Add(Qt::Key_Return, Shift, ecWithinSymbolEdit);
-    Add(Qt::Key_Enter, Shift, ecWithinSymbolEdit);
     Add(Qt::Key_F4, None, ecHighlightArc);
     Add(Qt::Key_F5, None, ecSpecialText);
     Add(Qt::Key_F7, None, ecExtendSymbol);
@@ -346,6 +344,8 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
     // Nudging the highlighted attachment: Ctrl small steps, Ctrl+Shift large ones, Alt sizes.
     AddNudges(Ctrl, CtrlShift);
     for (int32_t D = 0; D <= 9; ++D) Add(Qt::Key(Qt::Key_0 + D), None, ecHighlightDigit, D);
+    // Shift+Enter: a lyric's verse start or an item's header; on a temporary voice or a note
+    // it starts the edit inside the symbol.
     for (Qt::Key K : {Qt::Key_Return, Qt::Key_Enter}) {
         Add(K, Shift, ecHighlightDetails);
         Add(K, Ctrl, ecHighlightOffsetX);
