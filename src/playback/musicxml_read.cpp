@@ -14,11 +14,14 @@
 #include <numeric>
 #include <sstream>
 
+#include "format/abc_buffer.h"
 #include "format/abc_common.h"
 #include "format/lyric_data.h"
 #include "format/music_common.h"
 #include "format/section_title.h"
+#include "layout/simple_buffer.h"
 #include "playback/musicxml_read_model.h"
+#include "render/music_font.h"
 
 namespace nuo4 {
 
@@ -728,7 +731,9 @@ class TWriter {
         int32_t OnLine = 0;
         for (size_t I = 0; I < Syms.size(); ++I) {
             const TSym& Sym = Syms[I];
-            if (LineOf[I] != CurLine || OnLine >= 24) {
+            const bool bAfterBar = I > 0 && !Syms[I - 1].bNote && !Syms[I - 1].Text.empty() &&
+                                   (Syms[I - 1].Text[0] == u'|' || Syms[I - 1].Text[0] == u':');
+            if (LineOf[I] != CurLine || (OnLine >= 16 && bAfterBar)) {
                 if (!T.empty() && T.back() == u' ') T.pop_back();
                 T += u"\r";
                 CurLine = LineOf[I];
@@ -815,15 +820,19 @@ class TWriter {
     }
 
     // The first note or rest of lane L at or after AOnset in measure M (else its last one).
-    int32_t OwnerOf(int32_t L, int32_t M, int64_t AOnset) const {
-        int32_t Best = -1;
-        for (size_t I = 0; I < Syms.size(); ++I) {
-            const TSym& Sym = Syms[I];
-            if (Sym.Lane != L || Sym.Measure != M || !Sym.bNote) continue;
-            if (Best < 0 || Sym.Onset <= AOnset) Best = int32_t(I);
-            if (Sym.Onset >= AOnset) return int32_t(I);
+    int32_t OwnerOf(int32_t L, int32_t M, int64_t AOnset) {
+        if (NotesOf.empty()) {
+            NotesOf.resize(Lanes.size() * size_t(MeasureCount));
+            for (size_t I = 0; I < Syms.size(); ++I)
+                if (Syms[I].bNote && Syms[I].Measure >= 0 && Syms[I].Measure < MeasureCount)
+                    NotesOf[size_t(Syms[I].Lane) * size_t(MeasureCount) + size_t(Syms[I].Measure)]
+                        .push_back(int32_t(I));
         }
-        return Best;
+        if (M < 0 || M >= MeasureCount) return -1;
+        const std::vector<int32_t>& In = NotesOf[size_t(L) * size_t(MeasureCount) + size_t(M)];
+        for (int32_t I : In)
+            if (Syms[size_t(I)].Onset >= AOnset) return I;
+        return In.empty() ? -1 : In.back();
     }
 
     std::u16string AttachmentsText() {
@@ -930,15 +939,51 @@ class TWriter {
     std::vector<int32_t> LineOf;
     int32_t Line = 0;
     std::vector<TArc> Arcs;
+    std::vector<std::vector<int32_t>> NotesOf;  // note symbols by lane and measure
 };
 
 bool LooksLikeZip(const std::string& ABytes) {
     return ABytes.rfind("PK\x03\x04", 0) == 0;
 }
 
+// Each brace as long as its system's lines, measured on the laid-out score: the lines it
+// reaches decide which parts sound together.
+void FitBraces(std::u16string& AText, int32_t AParts) {
+    Nuo4Render_Init();
+    TNuo4ABCBuffer ABC(AText);
+    TNuo4SimpleBuffer B(&ABC);
+    const double H = Nuo4DocOptions().GetNormalStyleDigitSize().Height;
+    std::u16string Out;
+    size_t From = 0;
+    for (size_t At = AText.find(u"\rBrace@@"); At != std::u16string::npos;
+         At = AText.find(u"\rBrace@@", At + 1)) {
+        const size_t Num = At + 8, Eol = AText.find(u'\r', Num);
+        if (Eol == std::u16string::npos) continue;
+        const size_t Comma = AText.rfind(u", ", AText.rfind(u", ", Eol) - 1);
+        if (Comma == std::u16string::npos || Comma < Num) continue;
+        int32_t Owner = 0;
+        for (size_t K = Num; K < AText.size() && AText[K] >= u'0' && AText[K] <= u'9'; ++K)
+            Owner = std::min(Owner * 10 + (AText[K] - u'0'), 1 << 24);
+        --Owner;
+        int32_t First = -1;
+        for (int32_t L = 0; L < int32_t(B.LineInfoArray.size()) && First < 0; ++L)
+            if (B.LineInfoArray[size_t(L)].BasicIndexRange.Contains(Owner)) First = L;
+        const int32_t Last = First + AParts - 1;
+        if (First < 0 || Last >= int32_t(B.LineInfoArray.size())) continue;
+        char Buf[32];
+        std::snprintf(
+            Buf, sizeof Buf, ", %.1f, []",
+            B.LineInfoArray[size_t(Last)].BaselineY - B.LineInfoArray[size_t(First)].BaselineY + H);
+        Out += AText.substr(From, Comma - From) + U16(Buf);
+        From = Eol;
+    }
+    AText = Out + AText.substr(From);
+}
+
 }  // namespace
 
-bool Nuo4MusicXml_Read(const std::string& ABytes, TrecNuo4MusicXmlImport& AResult) {
+bool Nuo4MusicXml_Read(const std::string& ABytes, TrecNuo4MusicXmlImport& AResult,
+                       bool bFitBraces) {
     AResult = TrecNuo4MusicXmlImport();
     std::string Xml;
     const std::string* Doc = &ABytes;
@@ -949,6 +994,7 @@ bool Nuo4MusicXml_Read(const std::string& ABytes, TrecNuo4MusicXmlImport& AResul
     TScore Score;
     if (!ParseScore(*Doc, Score, AResult.Error)) return false;
     TWriter(Score, AResult).Run();
+    if (bFitBraces && AResult.Parts > 1) FitBraces(AResult.Text, AResult.Parts);
     for (const TPart& P : Score.Parts)
         for (const TMeasure& M : P.Measures)
             for (const TNote& N : M.Notes)

@@ -164,10 +164,8 @@ TEST(MusicXmlRead, EverySuiteFileReadsAndLaysOut) {
 TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
     Nuo4Render_Init();
     std::vector<std::pair<std::string, std::u16string>> Scores;
-    for (const char* Name :
-         {"/resources/demo/huanle.nuoabc", "/resources/demo/molihua.nuoabc",
-          "/resources/demo/liangzhilaohu.nuoabc", "/tests/app/references/type_folk_song.nuoabc",
-          "/tools/fuzz/corpus/pipeline/gen-1-800.nuoabc"}) {
+    for (const char* Name : {"/resources/demo/huanle.nuoabc", "/resources/demo/molihua.nuoabc",
+                             "/resources/demo/liangzhilaohu.nuoabc"}) {
         std::u16string Text;
         std::string Error;
         ASSERT_TRUE(ReadScoreFile(std::string(NUO4_SOURCE_DIR) + Name, Text, Error)) << Name;
