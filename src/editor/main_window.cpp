@@ -58,6 +58,7 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
     setCentralWidget(FTabs);
     connect(FTabs, &QTabWidget::currentChanged, this, &TFormNuo4Main::OnTabChanged);
 
+    setAcceptDrops(true);
     CreateMenus();
     CreateToolBars();
     CreateFloatToolWindow();

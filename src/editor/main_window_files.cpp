@@ -19,6 +19,7 @@
 #include "editor/main_window.h"
 #include "format/score_file.h"
 #include "format/score_file_save.h"
+#include "playback/musicxml_read.h"
 
 namespace nuo4 {
 
@@ -46,6 +47,8 @@ QString TFormNuo4Main::FileFromCommandLine(const QStringList& AArguments) {
 }
 
 bool TFormNuo4Main::LoadFile(const QString& AFileName) {
+    if (Nuo4MusicXml_IsFileName(QFile::encodeName(AFileName).toStdString()))
+        return ImportMusicXmlFile(AFileName);
     if (!AFileName.isEmpty()) {
         if (!QFileInfo(AFileName).isFile()) return false;
         QString Error;
@@ -96,7 +99,8 @@ void TFormNuo4Main::UpdateCaption() {
 }
 
 QString TFormNuo4Main::OpenFileDialog() {
-    QFileDialog D(this, QStringLiteral("打开文档"), FOptions.LastFolders[lfkScore], ScoreFilter);
+    QFileDialog D(this, QStringLiteral("打开文档"), FOptions.LastFolders[lfkScore],
+                  ScoreFilter + QStringLiteral(";;MusicXML (*.musicxml *.xml *.mxl)"));
     D.setDefaultSuffix(QStringLiteral("nuoabc"));
     D.setFileMode(QFileDialog::ExistingFile);
     if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty()) return QString();

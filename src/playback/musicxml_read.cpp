@@ -835,6 +835,13 @@ class TWriter {
         return In.empty() ? -1 : In.back();
     }
 
+    // A text value of an attachment line: its commas would split the line's values.
+    static std::u16string WordsValue(std::u16string AText) {
+        for (char16_t& C : AText)
+            if (C == u',') C = u'\uff0c';
+        return ABC_EscapeText(AText, false);
+    }
+
     std::u16string AttachmentsText() {
         std::u16string T;
         auto Loc = [](int32_t I) { return U16("@@" + std::to_string(I + 1)); };
@@ -859,10 +866,10 @@ class TWriter {
                              u", {}, []\r";
                     else if (D.Kind == dkWords)
                         T += u"Text" + Loc(Owner) + u"(0.00,-3.00) = AttachText1, " +
-                             ABC_EscapeText(D.Text, false) + u", {}, [], $ff000000\r";
+                             WordsValue(D.Text) + u", {}, [], $ff000000\r";
                     else if (D.Kind == dkWedge && (D.Name == "crescendo" || D.Name == "diminuendo"))
                         T += u"Dynamic" + Loc(Owner) + u"(0.00,2.00) = 15.00, " +
-                             (D.Name == "diminuendo" ? u"True" : u"False") + u", False, []\r";
+                             (D.Name == "diminuendo" ? u"True" : u"False") + u", False, True\r";
                 }
             }
         }

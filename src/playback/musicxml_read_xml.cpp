@@ -268,13 +268,14 @@ class TParser {
         ReadAttributeItems(M, St);
         if (M.Fifths == INT_MIN) {
             M.Fifths = KeyBefore;
-        } else if (St.Chromatic != 0) {
-            // A transposing instrument's key at concert pitch: 7 fifths make a semitone.
-            int32_t F = M.Fifths + (((7 * St.Chromatic) % 12 + 12) % 12);
-            while (F > 7) F -= 12;
-            while (F < -7) F += 12;
-            M.Fifths = F;
+            return;
         }
+        // A transposing instrument's key at concert pitch (7 fifths make a semitone); beyond 7
+        // sharps or flats the same key with fewer.
+        int32_t F = M.Fifths + (((7 * St.Chromatic) % 12 + 12) % 12);
+        while (F > 7) F -= 12;
+        while (F < -7) F += 12;
+        M.Fifths = F;
     }
 
     void ReadAttributeItems(TMeasure& M, TPartState& St) {
@@ -291,7 +292,7 @@ class TParser {
             } else if (N == u"key") {
                 while (R.readNextStartElement())
                     if (R.name() == u"fifths")
-                        M.Fifths = std::clamp(Text().toInt(), -7, 7);
+                        M.Fifths = std::clamp(Text().toInt(), -99, 99);
                     else
                         R.skipCurrentElement();
             } else if (N == u"time") {
