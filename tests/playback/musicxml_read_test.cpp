@@ -273,3 +273,29 @@ TEST(MusicXmlRead, ReadingTimeGrowsWithTheScoreLinearly) {
     EXPECT_LT(Large, 8 * Small + 0.05)
         << Small << " s for 500 measures, " << Large << " s for 2000";
 }
+
+// The reader's fuzz corpus, whole and cut short at many places: each input is read or refused
+// with a reason, never half.
+TEST(MusicXmlRead, FuzzCorpusAndItsTruncationsReadOrAreRefused) {
+    const QDir Corpus(QStringLiteral(NUO4_SOURCE_DIR "/tools/fuzz/corpus/musicxml"));
+    const QStringList Files = Corpus.entryList(QDir::Files);
+    ASSERT_FALSE(Files.isEmpty());
+    int Read = 0, Refused = 0;
+    for (const QString& F : Files) {
+        const std::string Bytes = ReadBytes(Corpus.filePath(F).toStdString());
+        for (size_t Cut = Bytes.size(); Cut > 0; Cut = Cut > 64 ? Cut - Cut / 7 - 1 : 0) {
+            TrecNuo4MusicXmlImport R;
+            if (Nuo4MusicXml_Read(Bytes.substr(0, Cut), R, false)) {
+                ++Read;
+                EXPECT_GT(R.Parts, 0);
+                EXPECT_NE(R.Text.find(u"\r.Voice\r"), std::u16string::npos);
+            } else {
+                ++Refused;
+                EXPECT_TRUE(R.Text.empty());
+                EXPECT_FALSE(R.Error.empty());
+            }
+        }
+    }
+    EXPECT_GE(Read, Files.size());
+    EXPECT_GT(Refused, 0);
+}
