@@ -5,6 +5,7 @@
 
 #include "playback/musicxml_read.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1001,7 +1002,11 @@ bool Nuo4MusicXml_Read(const std::string& ABytes, TrecNuo4MusicXmlImport& AResul
     TScore Score;
     if (!ParseScore(*Doc, Score, AResult.Error)) return false;
     TWriter(Score, AResult).Run();
-    if (bFitBraces && AResult.Parts > 1) FitBraces(AResult.Text, AResult.Parts);
+    // Fonts, and so a layout, need a GUI application; without one the braces keep their
+    // estimate.
+    if (bFitBraces && AResult.Parts > 1 &&
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        FitBraces(AResult.Text, AResult.Parts);
     for (const TPart& P : Score.Parts)
         for (const TMeasure& M : P.Measures)
             for (const TNote& N : M.Notes)

@@ -1,6 +1,9 @@
 // nuo4-cli import FILE -o OUT.nuoabc: a MusicXML score (.musicxml, .xml, .mxl) as a jianpu
 // score; what jianpu could not express is summarised on stderr.
 
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
 #include <ostream>
 
 #include "app/cli/commands.h"
@@ -25,6 +28,16 @@ int RunImport(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     if (Input.empty() || Output.empty()) {
         AErr << "nuo4-cli import: expected a MusicXML file and -o OUT.nuoabc" << Usage;
         return 2;
+    }
+    // The braces of several parts are fitted on the laid-out score, whose fonts need a GUI
+    // application (offscreen when headless).
+    std::unique_ptr<QGuiApplication> App;
+    if (!QCoreApplication::instance()) {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int Argc = 1;
+        static char Name[] = "nuo4-cli";
+        static char* Argv[] = {Name, nullptr};
+        App = std::make_unique<QGuiApplication>(Argc, Argv);
     }
     TrecNuo4MusicXmlImport Result;
     if (!Nuo4MusicXml_ReadFile(Input, Result)) {
