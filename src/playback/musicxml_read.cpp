@@ -1034,7 +1034,10 @@ std::string Nuo4MusicXml_Summary(const TrecNuo4MusicXmlImport& AResult) {
     std::string S;
     for (const auto& [Name, N] : AResult.LeftOut) {
         if (!S.empty()) S += ", ";
-        S += std::to_string(N) + " " + Name + (N == 1 ? "" : "s");
+        S += std::to_string(N) + " " + Name +
+             (N == 1                                ? ""
+              : !Name.empty() && Name.back() == 's' ? "es"
+                                                    : "s");
     }
     return S.empty() ? S : S + " left out";
 }
