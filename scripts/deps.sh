@@ -5,7 +5,7 @@ PACKAGES=(
   cmake ninja-build g++ clang clang-format ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
-  libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont libasound2-dev
+  libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont libasound2-dev libzip-dev
   fonts-noto-cjk fonts-arphic-ukai fonts-arphic-gkai00mp fonts-arphic-uming fonts-liberation fonts-dejavu-core
   poppler-utils libxml2-utils
   xvfb xauth xdotool x11-apps python3

@@ -68,6 +68,7 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
     connect(ABCSynRichEdit->document(), &QTextDocument::modificationChanged, this,
             &QWidget::setWindowModified);
 
+    setAcceptDrops(true);
     CreateMenus();
     CreateToolBars();
     CreateFloatToolWindow();

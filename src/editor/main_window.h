@@ -93,6 +93,9 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     // Loads a score (an empty name gives a new document). A file that cannot be read or decoded
     // leaves the current document untouched and shows why; false then.
     bool LoadFile(const QString& AFileName);
+    // A MusicXML file (.musicxml, .xml, .mxl) as a new, unsaved score; what jianpu cannot
+    // express is said in a message. False (and says why) when the file cannot be read.
+    bool ImportMusicXmlFile(const QString& AFileName);
     bool SaveFile();
     bool SaveFileAs();
     QString OpenFileDialog();
@@ -183,6 +186,9 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
 
   protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    // A score or MusicXML file dropped on the window opens as from 文件 > 打开.
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
 
   private:
     void CreateMenus();

@@ -23,6 +23,7 @@
 #include "editor/main_window.h"
 #include "format/score_file.h"
 #include "format/score_file_save.h"
+#include "playback/musicxml_read.h"
 
 namespace nuo4 {
 
@@ -67,6 +68,8 @@ bool TFormNuo4Main::LoadFile(const QString& AGivenName) {
     // Every name is kept absolute: a later save or recovery must not depend on the folder the
     // editor happens to run in.
     const QString AFileName = Nuo4AbsoluteFileName(AGivenName);
+    if (Nuo4MusicXml_IsFileName(QFile::encodeName(AFileName).toStdString()))
+        return ImportMusicXmlFile(AFileName);
     if (!AFileName.isEmpty()) {
         if (!QFileInfo(AFileName).isFile()) return false;
         QString Error;
@@ -132,7 +135,8 @@ void TFormNuo4Main::CheckModifiedAgainstSaved() {
 }
 
 QString TFormNuo4Main::OpenFileDialog() {
-    QFileDialog D(this, QStringLiteral("打开文档"), FOptions.LastFolders[lfkScore], ScoreFilter);
+    QFileDialog D(this, QStringLiteral("打开文档"), FOptions.LastFolders[lfkScore],
+                  ScoreFilter + QStringLiteral(";;MusicXML (*.musicxml *.xml *.mxl)"));
     D.setDefaultSuffix(QStringLiteral("nuoabc"));
     D.setFileMode(QFileDialog::ExistingFile);
     if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty()) return QString();

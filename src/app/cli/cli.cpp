@@ -42,6 +42,10 @@ const std::vector<TCommand>& AllCommands() {
          "the score as MusicXML 4.0 (partwise): parts, notes, lyrics, key, meter, tempo, "
          "slurs, ties, tuplets, repeats and voltas as written",
          RunMusicXml},
+        {"import", "import FILE -o OUT.nuoabc",
+         "a MusicXML score (.musicxml, .xml partwise or timewise, .mxl) as a jianpu score; "
+         "what jianpu cannot express is summarised on stderr",
+         RunImport},
         {"edit",
          "edit FILE REQUEST [ARGS...] [--caret I[,right]] [--selection A,B] "
          "[--highlight basic:I|attach:I|page:I] [-o OUT] [--then REQUEST ...]",

@@ -33,6 +33,8 @@ int RunRender(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr);
 int RunMidi(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr);
 // cmd_musicxml.cpp (built with the playback library)
 int RunMusicXml(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr);
+// cmd_import.cpp (built with the playback library)
+int RunImport(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr);
 // cmd_transcribe.cpp (built with the playback library)
 int RunTranscribe(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr);
 // cmd_wav.cpp (built with FluidSynth)

@@ -1,0 +1,79 @@
+// MusicXML opened in the editor: from the open command and dropped on the window, the score
+// comes as a new, modified document with what was left out said once; a broken file changes
+// nothing and says why.
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include "editor_test_support.h"
+
+namespace nuo4 {
+namespace {
+
+const QString Suite = QStringLiteral(NUO4_SOURCE_DIR "/tests/data/musicxml-suite/");
+
+TEST(EditorMusicXml, OpenAndDropGiveANewUnsavedScore) {
+    TEditorWindowFixture F;
+    QStringList Messages;
+    F.W->MessageSink = [&](const QString& M) { Messages << M; };
+    struct {
+        const char* File;
+        bool bDrop;
+        const char16_t* Voice;    // part of the opened text
+        const char16_t* Message;  // part of the one message, or nullptr for none
+    } const Cases[] = {
+        {"45b-RepeatWithAlternatives.xml", false, u"1--- |[1. 1--- :|[2. 1--- ||", nullptr},
+        {"90a-Compressed-MusicXML.mxl", true, u".Voice", nullptr},
+        {"24a-GraceNotes.xml", true, u"{2}1 {32}1", u"1 trailing grace note left out"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        Messages.clear();
+        F.W->TextEditor()->SetModified(false);
+        const QString Path = Suite + C.File;
+        if (C.bDrop) {
+            QMimeData Data;
+            Data.setUrls({QUrl::fromLocalFile(Path)});
+            // Straight to the window, as the platform's drag manager would deliver them.
+            QObject* Window = F.W.get();
+            QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            Enter.setAccepted(false);
+            Window->event(&Enter);
+            EXPECT_TRUE(Enter.isAccepted());
+            QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+            Window->event(&Drop);
+        } else {
+            ASSERT_TRUE(F.W->LoadFile(Path));
+        }
+        const std::u16string Text = F.W->TextEditor()->GetABCText();
+        EXPECT_NE(Text.find(C.Voice), std::u16string::npos);
+        EXPECT_TRUE(F.W->TextEditor()->IsModified());
+        EXPECT_EQ(F.W->windowTitle(), QStringLiteral("Nuo4"));
+        if (C.Message) {
+            ASSERT_EQ(Messages.size(), 1);
+            EXPECT_TRUE(Messages[0].contains(QString::fromStdU16String(C.Message)))
+                << Messages[0].toStdString();
+        } else {
+            EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        }
+    }
+    // A broken file: the current text stays and the reason is said.
+    const std::u16string Before = F.W->TextEditor()->GetABCText();
+    const QString Broken = QDir(F.Dir.path()).filePath("broken.musicxml");
+    QFile B(Broken);
+    ASSERT_TRUE(B.open(QIODevice::WriteOnly));
+    B.write("<score-partwise><part-list>");
+    B.close();
+    Messages.clear();
+    EXPECT_FALSE(F.W->LoadFile(Broken));
+    EXPECT_EQ(F.W->TextEditor()->GetABCText(), Before);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("打开MusicXML文件失败!\n")));
+}
+
+}  // namespace
+}  // namespace nuo4

@@ -1,0 +1,301 @@
+// Reading MusicXML: the public test files come out as the jianpu they describe, the demo and
+// test scores survive a trip through the writer with their melody and lyrics, broken input is
+// refused with a reason, and a long score reads in time proportional to its length.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "format/abc_buffer.h"
+#include "format/score_file.h"
+#include "layout/simple_buffer.h"
+#include "playback/melody_build.h"
+#include "playback/musicxml_read.h"
+#include "playback/musicxml_write.h"
+#include "render/music_font.h"
+#include "render/note_symbol.h"
+#include "render/symbol_lyric.h"
+
+using namespace nuo4;
+
+namespace {
+
+const std::string Suite = NUO4_SOURCE_DIR "/tests/data/musicxml-suite/";
+
+std::string ReadBytes(const std::string& APath) {
+    QFile F(QString::fromStdString(APath));
+    if (!F.open(QIODevice::ReadOnly)) return {};
+    return F.readAll().toStdString();
+}
+
+std::u16string Section(const std::u16string& AText, const std::u16string& AName) {
+    const size_t Start = AText.find(u"\r" + AName + u"\r");
+    if (Start == std::u16string::npos) return {};
+    const size_t From = Start + AName.size() + 2;
+    const size_t End = AText.find(u"\r.", From);
+    std::u16string S = AText.substr(From, End == std::u16string::npos ? End : End - From);
+    for (char16_t& C : S)
+        if (C == u'\r') C = u' ';
+    while (!S.empty() && S.back() == u' ') S.pop_back();
+    return S;
+}
+
+std::string Utf8(const std::u16string& S) {
+    return QString::fromStdU16String(S).toStdString();
+}
+
+// What a score sounds: every struck note as (quarter-note time, key), and each note's lyrics.
+struct TSounds {
+    std::vector<std::pair<long, int>> Notes;
+    std::vector<std::pair<int, std::string>> Lyrics;  // (key of the owner, text) in note order
+};
+
+TSounds SoundsOf(const std::u16string& AText) {
+    TNuo4ABCBuffer ABC(AText);
+    TNuo4SimpleBuffer B(&ABC);
+    TSounds S;
+    TNuo4Melody Melody;
+    if (Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), Melody))
+        for (const TMidiEventType& E : Melody.MidiBuffer().AllEventsInTimeOrder())
+            if (E.Kind == mekNoteOn && E.Channel != 9)
+                S.Notes.push_back({std::lround(E.AtTime_4th * 1000), E.Data1});
+    std::sort(S.Notes.begin(), S.Notes.end());
+    std::map<int32_t, std::vector<std::string>> ByOwner;
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A)
+        if (B.Attach_IsLyric(A))
+            ByOwner[B.Attach_GetBasicIndex(A)].push_back(
+                Utf8(static_cast<const TNuo4SymbolLyric*>(B.Attach_GetSymbol(A))
+                         ->GetPureDataPtr()
+                         ->GetLyricText()));
+    for (const auto& [Owner, Texts] : ByOwner) {
+        const TNuo4SymbolNote* N = B.Basic_GetSymbolNote(Owner);
+        const int Key = N && !N->BasicInfo().MidiNotes.empty() ? N->BasicInfo().MidiNotes[0] : 0;
+        // MusicXML has no lyrics on rests.
+        if (Key > 0)
+            for (const std::string& T : Texts) S.Lyrics.push_back({Key, T});
+    }
+    return S;
+}
+
+TrecNuo4MusicXmlImport Import(const std::string& ABytes) {
+    TrecNuo4MusicXmlImport R;
+    EXPECT_TRUE(Nuo4MusicXml_Read(ABytes, R)) << R.Error;
+    return R;
+}
+
+}  // namespace
+
+// Each file's voice (and lyrics, and summary) as jianpu writes what the file describes.
+TEST(MusicXmlRead, SuiteFilesGiveTheirJianpu) {
+    struct {
+        const char* File;
+        const char16_t* KeyAndMeters;
+        const char16_t* Voice;  // a part of the voice section
+        const char16_t* Words;  // a part of the lyrics section, or nullptr
+        const char* Summary;    // a part of the summary, or nullptr
+    } const Cases[] = {
+        // Pitches: degrees with octave dots and accidentals as written.
+        {"01a-Pitches-Pitches.xml", u"{1=C}{4/4}", u"5dd 6dd 7dd 1d | 2d 3d 4d 5d", nullptr,
+         nullptr},
+        {"01a-Pitches-Pitches.xml", u"{1=C}{4/4}", u"b5dd b6dd b7dd b1d", nullptr, nullptr},
+        // Rests beat by beat, the whole-measure rest as its beats.
+        {"02a-Rests-Durations.xml", u"{1=C}{2/2}", u"0 0 0 0 | 0 0 0 0", nullptr, "too short note"},
+        // Durations: a breve is eight beats, longer values are tied.
+        {"03a-Rhythm-Durations.xml", nullptr, u"1--- 1- 1 1_ 1__ 1___ 1____", nullptr, nullptr},
+        // Tuplets keep their ratio.
+        {"23a-Tuplets.xml", nullptr, u"{(3}1d 2d 3d) {(3}4d 5d 6d) {(3}7d 1 2) {(4:2}3 4 5 6)",
+         nullptr, nullptr},
+        // Grace notes before their note.
+        {"24a-GraceNotes.xml", u"{1=C}{4/4}", u"{2}1 {32}1 {2}1 {2}1", nullptr, nullptr},
+        // Repeats and endings.
+        {"45b-RepeatWithAlternatives.xml", u"{1=C}{4/4}", u"1--- |[1. 1--- :|[2. 1--- ||", nullptr,
+         nullptr},
+        // Lyrics: every verse, hyphenated syllables, a melisma skips its notes.
+        {"61b-MultipleLyrics.xml", u"{1=C}{4/4}", u"5 5 5 5 | 5 5 5 5 |]",
+         u"W3@@1: {[6., 7.TRA-]} {[LA-]} {[LA,]} {[JA!_]}/ {[TRA-]}/ {[RA...]}", nullptr},
+        // Two voices on a staff: braced parts, each with its lyrics.
+        {"42a-MultiVoice-TwoVoicesOnStaff-Lyrics.xml", nullptr,
+         u"\"MusicXML\\sPart\\s2\" {ZhongYin,YanYin}1g- 7 5", u"W1@@18: This is the/ lyrics of",
+         nullptr},
+        // A compressed archive.
+        {"90a-Compressed-MusicXML.mxl", nullptr, u"|]", nullptr, nullptr},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const TrecNuo4MusicXmlImport R = Import(ReadBytes(Suite + C.File));
+        if (C.KeyAndMeters)
+            EXPECT_NE(R.Text.find(std::u16string(u"KeyAndMeters = ") + C.KeyAndMeters),
+                      std::u16string::npos)
+                << Utf8(R.Text);
+        EXPECT_NE(Section(R.Text, u".Voice").find(C.Voice), std::u16string::npos)
+            << Utf8(Section(R.Text, u".Voice"));
+        if (C.Words)
+            EXPECT_NE(Section(R.Text, u".Words").find(C.Words), std::u16string::npos)
+                << Utf8(Section(R.Text, u".Words"));
+        if (C.Summary)
+            EXPECT_NE(Nuo4MusicXml_Summary(R).find(C.Summary), std::string::npos)
+                << Nuo4MusicXml_Summary(R);
+    }
+}
+
+// Every file of the suite reads, and its text lays out and plays.
+TEST(MusicXmlRead, EverySuiteFileReadsAndLaysOut) {
+    Nuo4Render_Init();
+    const QStringList Files = QDir(QString::fromStdString(Suite))
+                                  .entryList({"*.xml", "*.mxl", "*.musicxml"}, QDir::Files);
+    ASSERT_GE(Files.size(), 100);
+    for (const QString& F : Files) {
+        SCOPED_TRACE(F.toStdString());
+        TrecNuo4MusicXmlImport R;
+        ASSERT_TRUE(Nuo4MusicXml_ReadFile(Suite + F.toStdString(), R)) << R.Error;
+        EXPECT_GT(R.Parts, 0);
+        TNuo4ABCBuffer ABC(R.Text);
+        TNuo4SimpleBuffer B(&ABC);
+        EXPECT_GT(B.Basic_GetCount(), 0);
+    }
+}
+
+// A score written as MusicXML and read back sounds the same notes at the same times, with the
+// same lyrics on the same pitches.
+TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
+    Nuo4Render_Init();
+    std::vector<std::pair<std::string, std::u16string>> Scores;
+    for (const char* Name : {"/resources/demo/huanle.nuoabc", "/resources/demo/molihua.nuoabc",
+                             "/resources/demo/liangzhilaohu.nuoabc"}) {
+        std::u16string Text;
+        std::string Error;
+        ASSERT_TRUE(ReadScoreFile(std::string(NUO4_SOURCE_DIR) + Name, Text, Error)) << Name;
+        Scores.push_back({Name, Text});
+    }
+    // Accidentals remembered in a measure and cancelled, a chord, graces, a triplet, nested
+    // slurs, a tie over a bar line, a meter change, sixteenths and a drum.
+    Scores.push_back(
+        {"notations",
+         u".Title\rKeyAndMeters = {1=F}{4/4}\r.Voice\r5 | {12}3 [135]-- | {(3}1_2_3_) ((5 6) 7) "
+         u"| 1. 2_ (5- | 5) 0 0 | 3/4 1__ 2__ 3_ 4 5 | #4 4 #b4 b7 | 1-- |]\r"
+         u".Words\rW1: \u4e00 \u4e8c \u4e09 \u56db \u4e94 \u516d\r"});
+    // A compound meter with a pickup and a key change.
+    Scores.push_back({"six-eight",
+                      u".Title\rKeyAndMeters = {1=A}{6/8}\r.Voice\r5d_ | 1. 3_ 2_ "
+                      u"1_ | 5. 0. | \"{1=D}\" 1_ 2_ 3_ 4. | 5. 5. |]\r"});
+    for (const auto& [Name, Text] : Scores) {
+        SCOPED_TRACE(Name);
+        TNuo4ABCBuffer ABC(Text);
+        TNuo4SimpleBuffer B(&ABC);
+        const TrecNuo4MusicXmlImport R = Import(Nuo4MusicXml_Write(B));
+        const TSounds Want = SoundsOf(Text), Got = SoundsOf(R.Text);
+        ASSERT_FALSE(Want.Notes.empty());
+        EXPECT_EQ(Got.Notes, Want.Notes) << Utf8(R.Text);
+        EXPECT_EQ(Got.Lyrics, Want.Lyrics) << Utf8(Section(R.Text, u".Words"));
+    }
+}
+
+// Input that is no score, or a broken one, is refused with its reason and gives no text.
+TEST(MusicXmlRead, BrokenInputIsRefusedWithItsReason) {
+    const std::string Head =
+        "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"><part-name>A"
+        "</part-name></score-part></part-list>";
+    const std::string Note =
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration></note>";
+    std::string ManyParts = "<?xml version=\"1.0\"?><score-partwise><part-list>";
+    for (int I = 0; I < 10000; ++I) ManyParts += "<score-part id=\"P" + std::to_string(I) + "\"/>";
+    ManyParts += "</part-list></score-partwise>";
+    const std::string Xml =
+        Head + "<part id=\"P1\"><measure>" + Note + "</measure></part>" + "</score-partwise>";
+    const std::string Zip = ReadBytes(Suite + "90a-Compressed-MusicXML.mxl");
+    struct {
+        const char* Name;
+        std::string Bytes;
+        const char* Error;
+    } const Cases[] = {
+        {"empty", "", "not XML"},
+        {"plain text", "1 2 3 | 4 5 6", "not XML"},
+        {"other XML", "<html><body/></html>", "not a MusicXML score"},
+        {"truncated", Xml.substr(0, Xml.size() / 2), "broken XML"},
+        {"zero divisions",
+         Head + "<part id=\"P1\"><measure><attributes><divisions>0</divisions></attributes>" +
+             Note + "</measure></part></score-partwise>",
+         "divisions"},
+        {"negative divisions",
+         Head + "<part id=\"P1\"><measure><attributes><divisions>-4</divisions></attributes>" +
+             Note + "</measure></part></score-partwise>",
+         "divisions"},
+        {"10 000 parts", ManyParts, "more than 100 parts"},
+        {"undefined part",
+         Head + "<part id=\"X9\"><measure>" + Note + "</measure></part>" + "</score-partwise>",
+         "no part of the part list"},
+        {"broken archive", Zip.substr(0, Zip.size() / 3), "archive"},
+        {"endless note",
+         Head + "<part id=\"P1\"><measure><note><rest/><duration>99999999</duration></note>" +
+             "</measure></part></score-partwise>",
+         "too long"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TrecNuo4MusicXmlImport R;
+        EXPECT_FALSE(Nuo4MusicXml_Read(C.Bytes, R));
+        EXPECT_NE(R.Error.find(C.Error), std::string::npos) << R.Error;
+        EXPECT_TRUE(R.Text.empty());
+    }
+}
+
+// Four times the measures take about four times as long, not sixteen.
+TEST(MusicXmlRead, ReadingTimeGrowsWithTheScoreLinearly) {
+    auto Score = [](int AMeasures) {
+        std::string X =
+            "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">";
+        for (int M = 0; M < AMeasures; ++M) {
+            X += "<measure><attributes><divisions>2</divisions></attributes>";
+            for (int K = 0; K < 8; ++K)
+                X += "<note><pitch><step>" + std::string(1, "CDEFGAB"[(M + K) % 7]) +
+                     "</step><octave>5</octave></pitch><duration>1</duration>" +
+                     (K == 0   ? "<notations><slur type=\"start\"/></notations>"
+                      : K == 1 ? "<notations><slur type=\"stop\"/></notations>"
+                               : "") +
+                     "<lyric><text>la</text></lyric></note>";
+            X += "</measure>";
+        }
+        return X + "</part></score-partwise>";
+    };
+    auto Seconds = [&](int AMeasures) {
+        const std::string X = Score(AMeasures);
+        const auto T0 = std::chrono::steady_clock::now();
+        TrecNuo4MusicXmlImport R;
+        EXPECT_TRUE(Nuo4MusicXml_Read(X, R));
+        EXPECT_EQ(R.Measures, AMeasures);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+    };
+    const double Small = Seconds(500), Large = Seconds(2000);
+    EXPECT_LT(Large, 8 * Small + 0.05)
+        << Small << " s for 500 measures, " << Large << " s for 2000";
+}
+
+// The reader's fuzz corpus, whole and cut short at many places: each input is read or refused
+// with a reason, never half.
+TEST(MusicXmlRead, FuzzCorpusAndItsTruncationsReadOrAreRefused) {
+    const QDir Corpus(QStringLiteral(NUO4_SOURCE_DIR "/tools/fuzz/corpus/musicxml"));
+    const QStringList Files = Corpus.entryList(QDir::Files);
+    ASSERT_FALSE(Files.isEmpty());
+    int Read = 0, Refused = 0;
+    for (const QString& F : Files) {
+        const std::string Bytes = ReadBytes(Corpus.filePath(F).toStdString());
+        for (size_t Cut = Bytes.size(); Cut > 0; Cut = Cut > 64 ? Cut - Cut / 7 - 1 : 0) {
+            TrecNuo4MusicXmlImport R;
+            if (Nuo4MusicXml_Read(Bytes.substr(0, Cut), R, false)) {
+                ++Read;
+                EXPECT_GT(R.Parts, 0);
+                EXPECT_NE(R.Text.find(u"\r.Voice\r"), std::u16string::npos);
+            } else {
+                ++Refused;
+                EXPECT_TRUE(R.Text.empty());
+                EXPECT_FALSE(R.Error.empty());
+            }
+        }
+    }
+    EXPECT_GE(Read, Files.size());
+    EXPECT_GT(Refused, 0);
+}
