@@ -442,6 +442,7 @@ bool ReadOptionValue(TText AText, TKoRange R, int AIndex, TrecNuo4ABCParseInfo_O
         case soitPaper: {
             auto& P = AItem.Param_Paper;
             // Past 5 m no printer or page format takes it (a PDF page ends near 5.08 m).
+            constexpr float PaperMaxMm = 5000;
             const auto Above10 = [](float V) { return V > 10 && V <= PaperMaxMm; };
             float* Fields[6] = {&P.Width,       &P.Height,    &P.MarginLeft,
                                 &P.MarginRight, &P.MarginTop, &P.MarginBottom};

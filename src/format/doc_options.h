@@ -60,9 +60,6 @@ const char* EnumName(TNuo4CaseForArcConvertToFlat AValue);
 
 // ---- Parameter groups ---------------------------------------------------------------------------
 
-// The largest paper side, in millimetres.
-constexpr float PaperMaxMm = 5000;
-
 struct TrecNuo4DocOptionsParam_Paper {
     float Width = 210;
     float Height = 297;
