@@ -76,6 +76,7 @@ bool TFormNuo4Main::LoadFile(const QString& AFileName) {
         ABCSynRichEdit->setFocus();
     ResetUndoRing();
     FFileNameOpened = AFileName;
+    AttachFileGuard(true);
     UpdateCaption();
     if (TNuo4ABCBuffer* A = ABCSynRichEdit->ABCBuffer(); A && !A->FontsCheckInfoArray.empty()) {
         QString M = QStringLiteral("此文档中的下列字体在本机当中不存在：\n\n");
@@ -105,11 +106,13 @@ QString TFormNuo4Main::OpenFileDialog() {
 
 bool TFormNuo4Main::SaveFile() {
     if (FFileNameOpened.isEmpty()) return SaveFileAs();
+    if (bool bSaved = false; !ConfirmSaveOverFile(bSaved)) return bSaved;
     QString Error;
     if (!ABCSynRichEdit->SaveFile(FFileNameOpened, true, Error)) {
         ShowMessage(QStringLiteral("保存文件失败!\n") + Error);
         return false;
     }
+    FFileGuard.Remember();
     return true;
 }
 
@@ -145,6 +148,7 @@ bool TFormNuo4Main::SaveFileAs() {
         return false;
     }
     FFileNameOpened = Name;
+    AttachFileGuard(false);
     UpdateCaption();
     if (FMyRecentFilesMenu) FMyRecentFilesMenu->Add(Name);
     SetLastFolder(lfkScore, QFileInfo(Name).absolutePath());
