@@ -76,7 +76,6 @@ TEST(ConcurrentEdits, SaveOverAFileChangedSinceOpeningAsksFirst) {
         };
         ASSERT_TRUE(F.W->LoadFile(F.Path));
         Edit(*F.W);
-        const QByteArray Ours = QString::fromStdU16String(F.Text()).toUtf8();
         WriteFromAnotherProcess(F.Path, Theirs);
         F.W->SaveFile();
         ASSERT_EQ(Asked.size(), 1) << R.Answer;
@@ -85,14 +84,15 @@ TEST(ConcurrentEdits, SaveOverAFileChangedSinceOpeningAsksFirst) {
         EXPECT_EQ(QFile::exists(Other), R.bSaveAsWritten) << R.Answer;
         EXPECT_EQ(F.Text() == u".Voice\r7 7 7\r", R.bWindowHasTheirs) << R.Answer;
         EXPECT_EQ(F.W->TextEditor()->IsModified(), R.bStillModified) << R.Answer;
-        if (R.bFileIsOurs) EXPECT_TRUE(FileBytes(F.Path).contains("5")) << R.Answer;
+        if (R.bFileIsOurs) {
+            EXPECT_TRUE(FileBytes(F.Path).contains("5")) << R.Answer;
+        }
         // An unchanged file saves without a question.
         if (R.Answer == 0) {
             Edit(*F.W);
             EXPECT_TRUE(F.W->SaveFile());
             EXPECT_EQ(Asked.size(), 1);
         }
-        (void)Ours;
     }
 }
 
