@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <cassert>
+#include <new>
 
 #include "editor/edit_state_check.h"
 #include "editor/text_replace.h"
@@ -130,7 +131,15 @@ void TKoABCSynRichEdit::LoadText(std::u16string_view AText) {
 
 bool TKoABCSynRichEdit::SaveFile(const QString& AFileName, bool bChangeModifed, QString& AError) {
     std::string Error;
-    if (!SaveScoreFileAtomic(AFileName.toStdString(), GetABCText(), Error)) {
+    bool bSaved = false;
+    try {
+        bSaved = SaveScoreFileAtomic(AFileName.toStdString(), GetABCText(), Error);
+    } catch (const std::bad_alloc&) {
+        // The atomic write leaves the old file whole; the user must hear that this one failed.
+        Error = "not enough memory to save '" + AFileName.toStdString() +
+                "': the file was not saved and keeps its previous content";
+    }
+    if (!bSaved) {
         AError = QString::fromStdString(Error);
         return false;
     }

@@ -17,6 +17,7 @@
 #include "editor/dialog_edits.h"
 #include "editor/edit_commands.h"
 #include "editor/edit_mode.h"
+#include "editor/file_guard.h"
 #include "editor/help_window.h"
 #include "editor/instance_lock.h"
 #include "editor/new_file_dialog.h"
@@ -303,7 +304,11 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     // ---- Recovery files, autosave and crash report (main_window_safety.cpp) ----------------
   public:
     // Recovery files, the per-copy autosave and the crash report go to AStateFolder from now on.
-    void EnableSafety(const QString& AStateFolder);
+    // A recovery file that cannot be written there goes to the first of AFallbackFolders that
+    // takes it (the user is told once).
+    void EnableSafety(
+        const QString& AStateFolder,
+        const std::vector<std::string>& AFallbackFolders = Nuo4RecoveryFallbackFolders());
     // Offers the leftover recovery files of ended sessions, newest first; true when one was
     // loaded. Asks through RecoveryQuestionSink when set (0 recover, 1 discard, 2 keep).
     bool OfferRecovery();
@@ -337,6 +342,30 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     int64_t FRecoveryPendingSinceMs = -1;
     uint64_t FDocumentId = 1;
     int32_t FSelfTestCount = 0, FSelfTestSaveEvery = 0;
+    bool bRecoveryFailureShown = false;
+
+    // ---- The open file against other programs and copies (main_window_disk.cpp) ----------
+  public:
+    // The questions, answered by tests when set. The file changed on disk before a save:
+    // 0 overwrite, 1 save under another name, 2 reload and lose this window's edits, 3 cancel.
+    std::function<int(const QString&)> ChangedOnDiskSink;
+    // Another program changed the open file: reload it (true) or keep this window's text.
+    std::function<bool(const QString&)> ReloadQuestionSink;
+    // Another running copy has the file open: edit it here too (true) or open it read-only.
+    std::function<bool(const QString&)> OpenedElsewhereSink;
+    // Opened read-only: a save goes under another name.
+    bool IsOpenedReadOnly() const { return bOpenedReadOnly; }
+
+  private:
+    // The window shows FFileNameOpened now (loaded, recovered or saved under a new name).
+    void AttachFileGuard(bool bAskWhenClaimed);
+    // Before writing over the open file: true to write; false when this save must not write
+    // (cancelled, reloaded, or saved under another name, ASaved telling whether that worked).
+    bool ConfirmSaveOverFile(bool& ASaved);
+    void OnOpenFileChangedOnDisk(bool bExists);
+    TNuo4FileGuard FFileGuard;
+    bool bOpenedReadOnly = false;
+    bool bAskingAboutDisk = false;
 
     // ---- Playback: player, play window, playing-note indicator, audition, MIDI files -------
   public:

@@ -103,6 +103,7 @@ bool TFormNuo4Main::LoadFile(const QString& AGivenName) {
     ResetUndoRing();
     FFileNameOpened = AFileName;
     FSavedText = ABCSynRichEdit->GetABCText();
+    AttachFileGuard(true);
     UpdateCaption();
     UpdateTextStatus();
     if (TNuo4ABCBuffer* A = ABCSynRichEdit->ABCBuffer(); A && !A->FontsCheckInfoArray.empty()) {
@@ -145,12 +146,14 @@ QString TFormNuo4Main::OpenFileDialog() {
 
 bool TFormNuo4Main::SaveFile() {
     if (FFileNameOpened.isEmpty()) return SaveFileAs();
+    if (bool bSaved = false; !ConfirmSaveOverFile(bSaved)) return bSaved;
     QString Error;
     if (!ABCSynRichEdit->SaveFile(FFileNameOpened, true, Error)) {
         ShowMessage(QStringLiteral("保存文件失败!\n") + Nuo4ChineseReason(Error));
         return false;
     }
     MarkSavedText();
+    FFileGuard.Remember();
     return true;
 }
 
@@ -184,6 +187,8 @@ bool TFormNuo4Main::SaveFileAs() {
     }
     FFileNameOpened = Name;
     MarkSavedText();
+    AttachFileGuard(false);
+    UpdateCaption();
     if (FMyRecentFilesMenu) FMyRecentFilesMenu->Add(Name);
     SetLastFolder(lfkScore, QFileInfo(Name).absolutePath());
     return true;

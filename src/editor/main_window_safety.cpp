@@ -52,11 +52,14 @@ bool TFormNuo4Main::NoticeOtherInstances(const QString& AStateFolder) {
     return true;
 }
 
-void TFormNuo4Main::EnableSafety(const QString& AStateFolder) {
+void TFormNuo4Main::EnableSafety(const QString& AStateFolder,
+                                 const std::vector<std::string>& AFallbackFolders) {
     const std::string Folder = AStateFolder.toStdString();
     FRecoveryStore = std::make_unique<TNuo4RecoveryStore>(Folder, int64_t(::getpid()),
                                                           Nuo4ProcessStartTime(::getpid()));
+    FRecoveryStore->SetFallbackFolders(AFallbackFolders);
     FAutoSave = std::make_unique<TNuo4AutoSave>(Folder);
+    FFileGuard.SetClaimFolder(AStateFolder);
     std::string Error;
     FAutoSave->AcquireSlot(Error);  // a failure is tried again at the first autosave
 
@@ -109,11 +112,23 @@ void TFormNuo4Main::FlushRecovery() {
         return;
     }
     std::string Error;
-    if (!FRecoveryStore->Write(FDocumentId, FFileNameOpened.toStdString(),
-                               ABCSynRichEdit->GetABCText(), Error)) {
-        // Tried again at the next change; a full disk must not stop the editing.
-        std::fprintf(stderr, "nuo4: %s\n", Error.c_str());
-    }
+    const bool bWritten = FRecoveryStore->Write(FDocumentId, FFileNameOpened.toStdString(),
+                                                ABCSynRichEdit->GetABCText(), Error);
+    const std::string Moved = FRecoveryStore->TakeFolderChangeReason();
+    if (bWritten && Moved.empty()) return;
+    // Tried again at the next change; a full disk must not stop the editing, and the user hears
+    // of it once, not at every keystroke.
+    std::fprintf(stderr, "nuo4: %s\n", (bWritten ? Moved : Error).c_str());
+    if (bRecoveryFailureShown) return;
+    bRecoveryFailureShown = true;
+    if (bWritten)
+        ShowMessage(QStringLiteral("无法写入恢复文件（%1）。\n恢复文件现改写到：%2")
+                        .arg(QString::fromStdString(Moved),
+                             QString::fromStdString(FRecoveryStore->Folder())));
+    else
+        ShowMessage(QStringLiteral("无法写入恢复文件（%1）。\n程序意外退出时未保存的修改将丢失，"
+                                   "请及时保存文档。")
+                        .arg(QString::fromStdString(Error)));
 }
 
 void TFormNuo4Main::RemoveRecoveryFile() {
@@ -145,6 +160,7 @@ void TFormNuo4Main::LoadTextAsModified(std::u16string_view AText, const QString&
     Redraw_Fast(true);
     ResetUndoRing();
     FFileNameOpened = AFileName;
+    AttachFileGuard(true);
     UpdateCaption();
     OnTextChangedForSafety();
 }

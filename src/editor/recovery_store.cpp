@@ -151,12 +151,35 @@ uint64_t Nuo4ProcessStartTime(int64_t APid) {
     return ParseUnsigned(Field, V) ? V : 0;
 }
 
+namespace {
+
+// The state letter of a process ('R', 'S', 'Z' for a zombie...), 0 when there is none.
+char ProcessState(int64_t APid) {
+    std::string Stat;
+    if (!ReadWholeFile("/proc/" + std::to_string(APid) + "/stat", Stat)) return 0;
+    const size_t Close = Stat.rfind(')');
+    return Close != std::string::npos && Close + 2 < Stat.size() ? Stat[Close + 2] : 0;
+}
+
+}  // namespace
+
 bool Nuo4RecoveryWriterAlive(const TrecNuo4RecoveryHeader& AHeader) {
     if (AHeader.Pid <= 0) return false;
     const uint64_t Start = Nuo4ProcessStartTime(AHeader.Pid);
-    if (Start != 0) return Start == AHeader.StartTime;
+    if (Start != 0) {
+        const char State = ProcessState(AHeader.Pid);
+        return Start == AHeader.StartTime && State != 'Z' && State != 'X';
+    }
     // Without /proc only the pid can tell.
     return ::kill(pid_t(AHeader.Pid), 0) == 0 || errno == EPERM;
+}
+
+std::vector<std::string> Nuo4RecoveryFallbackFolders() {
+    std::vector<std::string> R;
+    if (const char* Run = std::getenv("XDG_RUNTIME_DIR"); Run && *Run)
+        R.push_back(std::string(Run) + "/Nuo4");
+    R.push_back("/tmp/Nuo4-" + std::to_string(::getuid()));
+    return R;
 }
 
 TNuo4RecoveryStore::TNuo4RecoveryStore(std::string AFolder, int64_t APid, uint64_t AStartTime)
@@ -178,13 +201,25 @@ bool TNuo4RecoveryStore::Write(uint64_t ADocumentId, const std::string& AOrigina
     auto It = std::find_if(FWritten.begin(), FWritten.end(),
                            [&](const TrecWritten& W) { return W.DocumentId == ADocumentId; });
     if (It != FWritten.end() && It->Text == AText && It->OriginalPath == AOriginalPath) return true;
-    // Every parent too: a first start has no state folder yet.
-    for (size_t Slash = FFolder.find('/', 1);; Slash = FFolder.find('/', Slash + 1)) {
-        ::mkdir(FFolder.substr(0, Slash).c_str(), 0700);
-        if (Slash == std::string::npos) break;
+    if (!WriteIn(FFolder, ADocumentId, AOriginalPath, AText, AError)) {
+        // The next folder that takes the file holds it from now on; the old folder's copy is
+        // older than what this process now keeps and goes.
+        std::string Tried;
+        const std::string Old = FilePath(ADocumentId);
+        bool bWritten = false;
+        for (const std::string& F : FFallbacks) {
+            if (F == FFolder) continue;
+            if (WriteIn(F, ADocumentId, AOriginalPath, AText, Tried)) {
+                FFolderChangeReason = AError;
+                FFolder = F;
+                ::unlink(Old.c_str());
+                bWritten = true;
+                break;
+            }
+        }
+        if (!bWritten) return false;
+        AError.clear();
     }
-    const TrecNuo4RecoveryHeader H{FPid, FStartTime, ADocumentId, AOriginalPath};
-    if (!WriteFileAtomic(FilePath(ADocumentId), FormatRecoveryFile(H, AText), AError)) return false;
     if (It == FWritten.end())
         FWritten.push_back({ADocumentId, AOriginalPath, std::u16string(AText)});
     else {
@@ -192,6 +227,20 @@ bool TNuo4RecoveryStore::Write(uint64_t ADocumentId, const std::string& AOrigina
         It->Text = std::u16string(AText);
     }
     return true;
+}
+
+bool TNuo4RecoveryStore::WriteIn(const std::string& AFolder, uint64_t ADocumentId,
+                                 const std::string& AOriginalPath, std::u16string_view AText,
+                                 std::string& AError) const {
+    // Every parent too: a first start has no state folder yet.
+    for (size_t Slash = AFolder.find('/', 1);; Slash = AFolder.find('/', Slash + 1)) {
+        ::mkdir(AFolder.substr(0, Slash).c_str(), 0700);
+        if (Slash == std::string::npos) break;
+    }
+    const TrecNuo4RecoveryHeader H{FPid, FStartTime, ADocumentId, AOriginalPath};
+    const std::string Path = AFolder + "/" + std::string(FilePrefix) + std::to_string(FPid) + "-" +
+                             std::to_string(ADocumentId) + std::string(FileSuffix);
+    return WriteFileAtomic(Path, FormatRecoveryFile(H, AText), AError);
 }
 
 void TNuo4RecoveryStore::Remove(uint64_t ADocumentId) {
@@ -203,29 +252,36 @@ std::vector<TrecNuo4RecoveryFile> TNuo4RecoveryStore::FindLeftovers(
     const std::function<bool(const TrecNuo4RecoveryHeader&)>& AWriterAlive,
     std::vector<std::string>* AStale) const {
     std::vector<TrecNuo4RecoveryFile> R;
-    DIR* D = ::opendir(FFolder.c_str());
-    if (!D) return R;
-    while (const dirent* E = ::readdir(D)) {
-        const std::string_view Name = E->d_name;
-        if (!Name.starts_with(FilePrefix) || !Name.ends_with(FileSuffix)) continue;
-        TrecNuo4RecoveryFile F;
-        F.Path = FFolder + "/" + std::string(Name);
-        struct stat St {};
-        std::string Bytes;
-        if (::stat(F.Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) continue;
-        if (!ReadWholeFile(F.Path, Bytes) || !ParseRecoveryFile(Bytes, F.Header, F.Text)) continue;
-        if (F.Header.Pid == FPid && F.Header.StartTime == FStartTime) continue;
-        if (AWriterAlive ? AWriterAlive(F.Header) : Nuo4RecoveryWriterAlive(F.Header)) continue;
-        F.ModifiedTimeNs = ModifiedTimeNs(St);
-        struct stat Score {};
-        if (!F.Header.OriginalPath.empty() && ::stat(F.Header.OriginalPath.c_str(), &Score) == 0 &&
-            ModifiedTimeNs(Score) >= F.ModifiedTimeNs) {
-            if (AStale) AStale->push_back(F.Path);
-            continue;
+    std::vector<std::string> Folders = {FFolder};
+    for (const std::string& F : FFallbacks)
+        if (std::find(Folders.begin(), Folders.end(), F) == Folders.end()) Folders.push_back(F);
+    for (const std::string& Folder : Folders) {
+        DIR* D = ::opendir(Folder.c_str());
+        if (!D) continue;
+        while (const dirent* E = ::readdir(D)) {
+            const std::string_view Name = E->d_name;
+            if (!Name.starts_with(FilePrefix) || !Name.ends_with(FileSuffix)) continue;
+            TrecNuo4RecoveryFile F;
+            F.Path = Folder + "/" + std::string(Name);
+            struct stat St {};
+            std::string Bytes;
+            if (::stat(F.Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) continue;
+            if (!ReadWholeFile(F.Path, Bytes) || !ParseRecoveryFile(Bytes, F.Header, F.Text))
+                continue;
+            if (F.Header.Pid == FPid && F.Header.StartTime == FStartTime) continue;
+            if (AWriterAlive ? AWriterAlive(F.Header) : Nuo4RecoveryWriterAlive(F.Header)) continue;
+            F.ModifiedTimeNs = ModifiedTimeNs(St);
+            struct stat Score {};
+            if (!F.Header.OriginalPath.empty() &&
+                ::stat(F.Header.OriginalPath.c_str(), &Score) == 0 &&
+                ModifiedTimeNs(Score) >= F.ModifiedTimeNs) {
+                if (AStale) AStale->push_back(F.Path);
+                continue;
+            }
+            R.push_back(std::move(F));
         }
-        R.push_back(std::move(F));
+        ::closedir(D);
     }
-    ::closedir(D);
     std::sort(R.begin(), R.end(), [](const TrecNuo4RecoveryFile& A, const TrecNuo4RecoveryFile& B) {
         return A.ModifiedTimeNs > B.ModifiedTimeNs;
     });

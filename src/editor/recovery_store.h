@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nuo4 {
@@ -39,13 +40,24 @@ bool ParseRecoveryFile(std::string_view ABytes, TrecNuo4RecoveryHeader& AHeader,
 
 // The start time of a running process, 0 when there is none.
 uint64_t Nuo4ProcessStartTime(int64_t APid);
-// True while the process that wrote the header still runs.
+// True while the process that wrote the header still runs (a zombie, ended but not yet reaped
+// by its parent, has written its last and counts as ended).
 bool Nuo4RecoveryWriterAlive(const TrecNuo4RecoveryHeader& AHeader);
+
+// Where recovery files go when the state folder cannot take them: the user's runtime folder
+// (in memory on most systems, so a full disk does not stop it) and the temporary folder.
+std::vector<std::string> Nuo4RecoveryFallbackFolders();
 
 class TNuo4RecoveryStore {
   public:
     // AFolder: where the files go (created when missing); APid and AStartTime name this process.
     TNuo4RecoveryStore(std::string AFolder, int64_t APid, uint64_t AStartTime);
+
+    // Folders tried in order when writing to the current one fails (a full or read-only
+    // disk); leftovers are looked for in all of them.
+    void SetFallbackFolders(std::vector<std::string> AFolders) { FFallbacks = std::move(AFolders); }
+    // After a Write that had to leave the folder it used: the reason; cleared when taken.
+    std::string TakeFolderChangeReason() { return std::exchange(FFolderChangeReason, {}); }
 
     std::string FilePath(uint64_t ADocumentId) const;
     // Writes the text atomically unless it equals what this document's file already holds. True
@@ -73,7 +85,11 @@ class TNuo4RecoveryStore {
         std::string OriginalPath;
         std::u16string Text;
     };
+    bool WriteIn(const std::string& AFolder, uint64_t ADocumentId, const std::string& AOriginalPath,
+                 std::u16string_view AText, std::string& AError) const;
     std::string FFolder;
+    std::vector<std::string> FFallbacks;
+    std::string FFolderChangeReason;
     int64_t FPid;
     uint64_t FStartTime;
     std::vector<TrecWritten> FWritten;

@@ -16,7 +16,14 @@ bool TrecNuo4AttachExtendDataItem::FromABCText(TText AText, TKoRange ARange) {
         TextIndex = 2;
     }
     const std::u16string Text = ABC_GetRangeText(AText, Pieces[TextIndex]);
-    if (Text.empty()) {
+    // The text is written back inside the item's braces: an unbalanced brace in it would end
+    // the item or the list elsewhere when read again, and its values would be lost.
+    int32_t Depth = 0;
+    for (char16_t C : Text) {
+        Depth += C == u'{' ? 1 : C == u'}' ? -1 : 0;
+        if (Depth < 0) break;
+    }
+    if (Text.empty() || Depth != 0) {
         *this = TrecNuo4AttachExtendDataItem();
         return false;
     }
@@ -27,8 +34,9 @@ bool TrecNuo4AttachExtendDataItem::FromABCText(TText AText, TKoRange ARange) {
 
 std::u16string TrecNuo4AttachExtendDataItem::ToABCText(bool bWithDaKuoHao) const {
     std::u16string S;
-    if (Pos.X != 0 || Pos.Y != 0)
-        S = ABC_FormatFloat(Pos.X, 2) + u", " + ABC_FormatFloat(Pos.Y, 2) + u", ";
+    // A position that writes as zero is left out, as it reads back.
+    const std::u16string X = ABC_FormatFloat(Pos.X, 2), Y = ABC_FormatFloat(Pos.Y, 2);
+    if (X != u"0.00" || Y != u"0.00") S = X + u", " + Y + u", ";
     S += Text_ABC;
     if (!Transform.IsDefault()) S += u", " + Transform.ToABCText(false);
     return bWithDaKuoHao ? u"{" + S + u"}" : S;

@@ -266,11 +266,16 @@ std::u16string TrecNuo4ABCParseInfo_OptionItem::ValueText() const {
         case soitArc: {
             const auto& P = Param_Arc;
             const TrecNuo4DocOptionsParam_Arc D;
-            const bool bGapsDefault = P.GapCoefY_Arc_Underlay == D.GapCoefY_Arc_Underlay &&
-                                      P.GapCoefY_Arcs == D.GapCoefY_Arcs;
+            // Values are compared as written: one that writes as its default is left out, or
+            // the line would change between the first write and the next.
+            const auto Same = [](float A, float B, int ADecimals) {
+                return F(A, ADecimals) == F(B, ADecimals);
+            };
+            const bool bGapsDefault = Same(P.GapCoefY_Arc_Underlay, D.GapCoefY_Arc_Underlay, 2) &&
+                                      Same(P.GapCoefY_Arcs, D.GapCoefY_Arcs, 2);
             const bool bAfterShapeDefault =
                 bGapsDefault && P.CaseForConvertToFlat == D.CaseForConvertToFlat &&
-                P.MaxLengthForConvertToFlat == D.MaxLengthForConvertToFlat;
+                Same(P.MaxLengthForConvertToFlat, D.MaxLengthForConvertToFlat, 1);
             if (bAfterShapeDefault && P.DefaultShape == D.DefaultShape) return u"";
             if (bAfterShapeDefault) return ABC_FormatInt(P.DefaultShape);
             std::vector<std::u16string> Parts = {ABC_FormatInt(P.DefaultShape),
@@ -436,7 +441,9 @@ bool ReadOptionValue(TText AText, TKoRange R, int AIndex, TrecNuo4ABCParseInfo_O
         }
         case soitPaper: {
             auto& P = AItem.Param_Paper;
-            const auto Above10 = [](float V) { return V > 10; };
+            // Past 5 m no printer or page format takes it (a PDF page ends near 5.08 m).
+            constexpr float PaperMaxMm = 5000;
+            const auto Above10 = [](float V) { return V > 10 && V <= PaperMaxMm; };
             float* Fields[6] = {&P.Width,       &P.Height,    &P.MarginLeft,
                                 &P.MarginRight, &P.MarginTop, &P.MarginBottom};
             if (AIndex < 2) return ReadFloatIn(AText, R, *Fields[AIndex], Above10);

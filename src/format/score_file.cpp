@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -29,6 +30,10 @@ const char* ScoreFileEncodingName(TNuo4ScoreFileEncoding AValue) {
 }
 
 bool IsValidUtf8(std::string_view ABytes) {
+    return FirstInvalidUtf8Offset(ABytes) == ABytes.size();
+}
+
+size_t FirstInvalidUtf8Offset(std::string_view ABytes) {
     size_t I = 0;
     const size_t N = ABytes.size();
     auto Cont = [&](size_t K) {
@@ -42,17 +47,17 @@ bool IsValidUtf8(std::string_view ABytes) {
             I += 2;
         } else if (B >= 0xE0 && B <= 0xEF && Cont(1) && Cont(2)) {
             const unsigned char B1 = static_cast<unsigned char>(ABytes[I + 1]);
-            if ((B == 0xE0 && B1 < 0xA0) || (B == 0xED && B1 >= 0xA0)) return false;
+            if ((B == 0xE0 && B1 < 0xA0) || (B == 0xED && B1 >= 0xA0)) return I;
             I += 3;
         } else if (B >= 0xF0 && B <= 0xF4 && Cont(1) && Cont(2) && Cont(3)) {
             const unsigned char B1 = static_cast<unsigned char>(ABytes[I + 1]);
-            if ((B == 0xF0 && B1 < 0x90) || (B == 0xF4 && B1 >= 0x90)) return false;
+            if ((B == 0xF0 && B1 < 0x90) || (B == 0xF4 && B1 >= 0x90)) return I;
             I += 4;
         } else {
-            return false;
+            return I;
         }
     }
-    return true;
+    return N;
 }
 
 namespace {
@@ -68,10 +73,12 @@ std::u16string DecodeUtf16(std::string_view ABytes, bool bBigEndian) {
     return Text;
 }
 
-// UTF-16 without a mark: even length, NUL in at least a quarter of the bytes of one parity (the
-// high bytes of ASCII characters) and in far fewer of the other, and no unpaired surrogate.
+// UTF-16 without a mark (the units of an odd length's even part): NUL in at least a quarter of the
+// bytes of one parity (the high bytes of ASCII characters) and in far fewer of the other, and no
+// unpaired surrogate.
 bool LooksLikeUtf16(std::string_view ABytes, bool& bBigEndian) {
-    if (ABytes.size() < 2 || ABytes.size() % 2 != 0) return false;
+    ABytes = ABytes.substr(0, ABytes.size() & ~size_t(1));
+    if (ABytes.size() < 2) return false;
     size_t ZeroEven = 0, ZeroOdd = 0;
     for (size_t I = 0; I < ABytes.size(); I += 2) {
         ZeroEven += ABytes[I] == '\0';
@@ -112,8 +119,13 @@ bool DecodeGB18030(std::string_view ABytes, std::u16string& AText, std::string& 
     const size_t Rc = iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft);
     iconv_close(Cd);
     if (Rc == static_cast<size_t>(-1)) {
-        AError = "the file is neither UTF-8 nor GB18030 text (undecodable bytes at offset " +
-                 std::to_string(In.size() - InLeft) + ")";
+        // The first byte that breaks the UTF-8 reading is where the text went wrong; the
+        // fallback's offset may lie far behind it.
+        const size_t Bad = FirstInvalidUtf8Offset(ABytes);
+        char Hex[8];
+        std::snprintf(Hex, sizeof Hex, "0x%02X", static_cast<unsigned char>(ABytes[Bad]));
+        AError = "the file is neither UTF-8 nor GB18030 text: the first undecodable byte is " +
+                 std::string(Hex) + " at offset " + std::to_string(Bad);
         return false;
     }
     AText = DecodeUtf16(std::string_view(Out.data(), Out.size() - OutLeft), false);
@@ -123,9 +135,10 @@ bool DecodeGB18030(std::string_view ABytes, std::u16string& AText, std::string& 
 }  // namespace
 
 bool DecodeScoreBytes(std::string_view ABytes, std::u16string& AText, std::string& AError,
-                      TNuo4ScoreFileEncoding* AEncoding) {
+                      TNuo4ScoreFileEncoding* AEncoding, std::string* AWarning) {
     AText.clear();
     AError.clear();
+    if (AWarning) AWarning->clear();
     auto Set = [&](TNuo4ScoreFileEncoding E) {
         if (AEncoding) *AEncoding = E;
     };
@@ -152,7 +165,14 @@ bool DecodeScoreBytes(std::string_view ABytes, std::u16string& AText, std::strin
         return true;
     }
     if (bool bBig = false; LooksLikeUtf16(ABytes, bBig)) {
-        AText = DecodeUtf16(ABytes, bBig);
+        AText = DecodeUtf16(ABytes, bBig);  // without an odd last byte
+        if (ABytes.size() % 2 != 0 && AWarning) {
+            char Hex[8];
+            std::snprintf(Hex, sizeof Hex, "0x%02X", static_cast<unsigned char>(ABytes.back()));
+            *AWarning = "the UTF-16 text has an odd number of bytes; its last byte (" +
+                        std::string(Hex) + " at offset " + std::to_string(ABytes.size() - 1) +
+                        ") was dropped";
+        }
         Set(bBig ? sfeUtf16BENoMark : sfeUtf16LENoMark);
         return true;
     }
@@ -205,7 +225,7 @@ std::string TooLarge(uint64_t ASize) {
 }  // namespace
 
 bool ReadScoreFile(const std::string& APath, std::u16string& AText, std::string& AError,
-                   TNuo4ScoreFileEncoding* AEncoding) {
+                   TNuo4ScoreFileEncoding* AEncoding, std::string* AWarning) {
     AText.clear();
     auto Fail = [&](const std::string& AWhy) {
         AError = "cannot read '" + APath + "': " + AWhy;
@@ -254,7 +274,7 @@ bool ReadScoreFile(const std::string& APath, std::u16string& AText, std::string&
     }
     ::close(Fd);
     if (!Why.empty()) return Fail(Why);
-    if (!DecodeScoreBytes(Bytes, AText, Why, AEncoding)) return Fail(Why);
+    if (!DecodeScoreBytes(Bytes, AText, Why, AEncoding, AWarning)) return Fail(Why);
     return true;
 }
 

@@ -28,16 +28,19 @@ const char* ScoreFileEncodingName(TNuo4ScoreFileEncoding AValue);
 constexpr uint64_t ScoreFileMaxBytes = 32u << 20;
 
 // Decodes the bytes of a score file. The text keeps its line breaks as stored. False with a
-// message in AError when the bytes cannot be decoded.
+// message in AError when the bytes cannot be decoded. AWarning, when given, says what was read
+// with a loss (the odd last byte of UTF-16 text without a mark), else stays empty.
 bool DecodeScoreBytes(std::string_view ABytes, std::u16string& AText, std::string& AError,
-                      TNuo4ScoreFileEncoding* AEncoding = nullptr);
+                      TNuo4ScoreFileEncoding* AEncoding = nullptr, std::string* AWarning = nullptr);
+// The offset of the first byte that is not part of valid UTF-8, or the size when all are.
+size_t FirstInvalidUtf8Offset(std::string_view ABytes);
 // UTF-16LE with byte-order mark; every CR, LF or CR LF becomes CR LF.
 std::string EncodeScoreBytes(std::u16string_view AText);
 
 // Reads a regular file (links followed) of at most ScoreFileMaxBytes; anything else (a FIFO,
 // a device, a folder) is refused at once: nothing waits for a writer that never comes.
 bool ReadScoreFile(const std::string& APath, std::u16string& AText, std::string& AError,
-                   TNuo4ScoreFileEncoding* AEncoding = nullptr);
+                   TNuo4ScoreFileEncoding* AEncoding = nullptr, std::string* AWarning = nullptr);
 
 bool IsValidUtf8(std::string_view ABytes);
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <random>
 
 #include "format/score_file.h"
@@ -163,7 +164,9 @@ bool AtomicWrite(const std::string& APath, std::string_view ABytes, const char* 
         Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Fd < 0 && errno != EEXIST) break;
     }
-    if (Fd < 0) return Fail(std::strerror(errno));
+    // The folder is what refuses here (read-only, full, not ours): say which.
+    if (Fd < 0)
+        return Fail("no file can be made in the folder '" + Folder + "': " + std::strerror(errno));
     auto Abandon = [&](const std::string& AWhy) {
         if (Fd >= 0) ::close(Fd);
         ::unlink(Temp.c_str());
@@ -210,7 +213,15 @@ std::string AtomicSaveTempPrefix(std::string_view ATargetName) {
 }
 
 bool SaveScoreFileAtomic(const std::string& APath, std::u16string_view AText, std::string& AError) {
-    return AtomicWrite(APath, EncodeScoreBytes(AText), "save", AError);
+    std::string Bytes;
+    try {
+        Bytes = EncodeScoreBytes(AText);
+    } catch (const std::bad_alloc&) {
+        AError = "not enough memory to save '" + APath +
+                 "': the file was not saved and keeps its previous content";
+        return false;
+    }
+    return AtomicWrite(APath, Bytes, "save", AError);
 }
 
 bool WriteFileAtomic(const std::string& APath, std::string_view ABytes, std::string& AError) {

@@ -1,5 +1,6 @@
 #include "format/symbol_control_options.h"
 
+#include <cmath>
 #include <vector>
 
 namespace nuo4 {
@@ -20,9 +21,16 @@ const char16_t* const HideLevelTexts[] = {
 const char* const ConnectEnumNames[] = {"ulctAuto", "ulctAlwaysConnect", "ulctAlwaysUnconnect"};
 const char16_t* const ConnectTexts[] = {u"Auto", u"Connect", u"Unconnect"};
 
+// A factor is written with three decimals; a nonzero one never as zero, which would read back
+// as automatic and lose the lock: it keeps the smallest written step instead.
+std::u16string LockedFactorText(float AValue) {
+    const double Rounded = std::round(static_cast<double>(AValue) * 1000) / 1000;
+    return ABC_FormatFloat(Rounded != 0 ? Rounded : std::copysign(0.001, AValue), 3);
+}
+
 // A factor is written "0" when zero so that unlocked slots stay short.
 std::u16string FactorText(float AValue) {
-    return AValue == 0 ? std::u16string(u"0") : ABC_FormatFloat(AValue, 3);
+    return AValue == 0 ? std::u16string(u"0") : LockedFactorText(AValue);
 }
 
 bool ReadNonNegativeNumber(TText AText, TKoRange APiece, float& AValue) {
@@ -82,7 +90,7 @@ void TrecNuo4SymbolControlOptions_AWCoef::ChangeAWCoef(float AValue) {
 
 std::u16string TrecNuo4SymbolControlOptions_AWCoef::ToABCText() const {
     if (IsDefault()) return u"0";
-    std::u16string S = ABC_FormatFloat(AWCoef, 3);
+    std::u16string S = AWCoefIsLocked() ? LockedFactorText(AWCoef) : ABC_FormatFloat(AWCoef, 3);
     if (!RightLineSpacingCoefIsLocked()) return S;
     S += u'(';
     for (int I = 0; I < Nuo4RightLineSpacingCoefCount; ++I) {

@@ -345,6 +345,11 @@ bool ReadNoteParts(TText AText, TKoRange ARange, TrecNuo4ABCParseInfo_Note& N, i
                 TNuo4ArticulationInfoItems Arts;
                 if (Inner.Length == 0) {
                     // An empty group before the pitches is skipped.
+                } else if (AText[Inner.StartIndex] == u'(' &&
+                           !ReadArcStartGroup(AText, P, Close, ArcInfo)) {
+                    // An arc start group by its opening whose properties do not read ("{(x}")
+                    // fails the note rather than being skipped as an unknown group.
+                    return false;
                 } else if (ReadArcStartGroup(AText, P, Close, ArcInfo)) {
                     TNuo4ABCArcStartingsInfoItems Items;
                     const int32_t Next = ReadArcStartRun(AText, P, Last, Items);

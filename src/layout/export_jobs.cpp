@@ -1,6 +1,8 @@
 #include "layout/export_jobs.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMimeData>
@@ -8,6 +10,10 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "format/doc_options.h"
 #include "layout/buffer_caret.h"
@@ -41,6 +47,49 @@ bool WriteFile(const QString& AName, const QByteArray& AData, QString& AError) {
     }
     return true;
 }
+
+// The pages of a many-file export are written under temporary names and take their own names
+// only once every page is written: a job that fails or is cancelled on a later page leaves
+// none of its pages, and the files of an earlier export stay as they were.
+class TPageFiles {
+  public:
+    ~TPageFiles() {
+        for (const auto& [Temp, Name] : FPending) QFile::remove(Temp);
+    }
+    bool Write(const QString& AName, const QByteArray& AData, QString& AError) {
+        const QFileInfo I(AName);
+        // Found now, not when the pages take their names.
+        if (I.isDir()) {
+            AError = QStringLiteral("无法写入文件“%1”：同名的文件夹已存在").arg(AName);
+            return false;
+        }
+        const QString Temp =
+            I.dir().filePath(QStringLiteral(".") + I.fileName() + QStringLiteral(".nuo4part"));
+        if (!WriteFile(Temp, AData, AError)) {
+            AError.replace(Temp, AName);
+            return false;
+        }
+        FPending.push_back({Temp, AName});
+        return true;
+    }
+    bool Commit(QStringList& AFiles, QString& AError) {
+        while (!FPending.empty()) {
+            const auto [Temp, Name] = FPending.front();
+            if (std::rename(QFile::encodeName(Temp).constData(),
+                            QFile::encodeName(Name).constData()) != 0) {
+                AError = QStringLiteral("无法写入文件“%1”：%2")
+                             .arg(Name, QString::fromLocal8Bit(std::strerror(errno)));
+                return false;
+            }
+            FPending.erase(FPending.begin());
+            AFiles << Name;
+        }
+        return true;
+    }
+
+  private:
+    std::vector<std::pair<QString, QString>> FPending;
+};
 
 bool Tell(const TNuo4ExportProgress& AProgress, int32_t ADone, int32_t ATotal) {
     return !AProgress || AProgress(ADone, ATotal);
@@ -206,6 +255,7 @@ TrecNuo4ExportResult Nuo4ExportImages(TNuo4SimpleBuffer& B, const QString& AChos
     const QStringList Names = Nuo4PageFileNames(AChosen, Count);
     const double Dpi = Nuo4ImageResolutionDpi(AResolution);
     TrecNuo4ExportResult R;
+    TPageFiles Pages;
     for (int32_t Pg = 0; Pg < Count; ++Pg) {
         if (!Tell(AProgress, Pg, Count)) return Cancelled();
         const QImage Img =
@@ -217,9 +267,9 @@ TrecNuo4ExportResult Nuo4ExportImages(TNuo4SimpleBuffer& B, const QString& AChos
         QImageWriter W(&Bytes, Writer);
         if (AFormat == iefJpeg) W.setQuality(95);
         if (!W.write(Img)) return Failed(QStringLiteral("无法生成图像：%1").arg(W.errorString()));
-        if (!WriteFile(Names[Pg], Bytes.data(), R.Error)) return R;
-        R.Files << Names[Pg];
+        if (!Pages.Write(Names[Pg], Bytes.data(), R.Error)) return R;
     }
+    if (!Pages.Commit(R.Files, R.Error)) return R;
     Tell(AProgress, Count, Count);
     R.bOk = true;
     return R;
@@ -259,15 +309,16 @@ TrecNuo4ExportResult Nuo4ExportSvg(TNuo4SimpleBuffer& B, const QString& AChosen,
     const QStringList Names = Nuo4PageFileNames(AChosen, Count);
     TrecNuo4ExportResult R;
     TExportScope Scope(B, bPageNumber);
+    TPageFiles Pages;
     for (int32_t Pg = 0; Pg < Count; ++Pg) {
         if (!Tell(AProgress, Pg, Count)) return Cancelled();
         QBuffer Bytes;
         Bytes.open(QIODevice::WriteOnly);
         if (!Nuo4ExportPageToSvg(B, Bytes, Pg, false))
             return Failed(QStringLiteral("无法生成第%1页的SVG。").arg(Pg + 1));
-        if (!WriteFile(Names[Pg], Bytes.data(), R.Error)) return R;
-        R.Files << Names[Pg];
+        if (!Pages.Write(Names[Pg], Bytes.data(), R.Error)) return R;
     }
+    if (!Pages.Commit(R.Files, R.Error)) return R;
     Tell(AProgress, Count, Count);
     R.bOk = true;
     return R;

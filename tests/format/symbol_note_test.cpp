@@ -286,16 +286,13 @@ TEST(NoteArcs, PropertyItems) {
     EXPECT_TRUE(I.IsDefault());
 }
 
-TEST(NoteArcs, GroupWithUnreadablePropertiesIsSkipped) {
-    const auto R = Read(u"{(x}1");
-    ASSERT_TRUE(R.bOk);
-    EXPECT_TRUE(R.Note.ArcStartings().Value.empty());
-    EXPECT_FALSE(R.Note.ArcStartings().Header.IsValid());
-    // Inside a run it ends the run; the run before it stays.
-    const auto R2 = Read(u"({(x}1");
-    ASSERT_TRUE(R2.bOk);
-    ASSERT_EQ(R2.Note.ArcStartings().Value.size(), 1u);
-    EXPECT_EQ(R2.Note.ArcStartings().Header.ABCTextRange, TKoRange(0, 1));
+TEST(NoteArcs, GroupWithUnreadablePropertiesFailsTheNote) {
+    // An item that is not an integer fails the group, and the group the note: alone, after a
+    // run, and after the pitches' prefix groups.
+    for (const char16_t* Text : {u"{(x}1", u"({(x}1", u"{BoYin}{(x}1", u"{(3:x}1_"})
+        EXPECT_FALSE(Read(Text).bOk) << Utf8(Text);
+    // Unknown groups that do not open with "(" are still skipped.
+    EXPECT_TRUE(Read(u"{x(}1").bOk);
 }
 
 TEST(NoteArcs, ALaterRunReplacesTheEarlierOne) {

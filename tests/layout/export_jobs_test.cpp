@@ -156,6 +156,37 @@ TEST_F(ExportJobs, ImagesHaveTheChosenResolutionOneFilePerPage) {
     EXPECT_FALSE(BadPdf.Error.isEmpty());
 }
 
+TEST_F(ExportJobs, AManyFileExportThatFailsOnALaterPageLeavesNoPageBehind) {
+    const int32_t N = Nuo4ExportPageCount(*FBuf);
+    for (const bool bSvg : {false, true}) {
+        const QString Ext = bSvg ? QStringLiteral("svg") : QStringLiteral("png");
+        const QString Chosen = FDir.filePath(QStringLiteral("f.") + Ext);
+        const QStringList Names = Nuo4PageFileNames(Chosen, N);
+        // An earlier export's first page, and a folder where the third page must go.
+        QFile Old(Names[0]);
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        Old.write("earlier");
+        Old.close();
+        ASSERT_TRUE(QDir().mkpath(Names[2]));
+        const TrecNuo4ExportResult R = bSvg ? Nuo4ExportSvg(*FBuf, Chosen, false)
+                                            : Nuo4ExportImages(*FBuf, Chosen, iefPng, irLow, false);
+        EXPECT_FALSE(R.bOk) << Ext.toStdString();
+        EXPECT_TRUE(R.Files.isEmpty()) << Ext.toStdString();
+        EXPECT_TRUE(R.Error.contains(Names[2])) << R.Error.toStdString();
+        QFile Kept(Names[0]);
+        ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Kept.readAll(), QByteArray("earlier")) << Ext.toStdString();
+        EXPECT_FALSE(QFile::exists(Names[1])) << Ext.toStdString();
+        // No temporary page is left either.
+        EXPECT_EQ(QDir(FDir.path())
+                      .entryList(QDir::Hidden | QDir::Files)
+                      .filter(QStringLiteral(".nuo4part")),
+                  QStringList());
+        QDir(Names[2]).removeRecursively();
+        QFile::remove(Names[0]);
+    }
+}
+
 TEST_F(ExportJobs, PrintingDrawsExactlyTheChosenPages) {
     NEED_TOOLS();
     const int32_t N = Nuo4ExportPageCount(*FBuf);

@@ -47,7 +47,7 @@ void Exercise(const std::u16string& AText) {
     for (const auto& C : B.CommentRangeArray) CheckRange(C, N);
     for (const auto& Pieces : B.NonCommentRangesArrayArray)
         for (const auto& P : Pieces) CheckRange(P, N);
-    for (const auto& S : B.Section_Voice.Buffer) CheckHeader(S->Header, N);
+    for (const auto& S : B.Section_Voice.Buffer) CheckHeader(S->GetFullHeader(), N);
     for (const auto& I : B.Section_Options.Buffer) CheckHeader(I.Header, N);
     for (const auto& I : B.Section_Fonts.Buffer) CheckHeader(I.Header, N);
     for (const auto& I : B.Section_Attachments.Buffer) CheckHeader(I.Header, N);

@@ -23,6 +23,13 @@ bool IsPlainText(const std::u16string& S) {
     return S.find_first_of(u"[]_{}\r\n") == std::u16string::npos;
 }
 
+// Braces take no escapes: a control character in a braced lyric is written as a space.
+std::u16string AsWritten(std::u16string S) {
+    for (char16_t& C : S)
+        if (C < 0x20 && C != u'\t') C = u' ';
+    return S;
+}
+
 void CheckVerse(const TrecNuo4ABCParseInfo_Lyrics_Verse& AVerse, int32_t ALength) {
     CheckInside(AVerse.ABCTextRange, ALength);
     CheckInside(AVerse.VersePrefix.Header.ABCTextRange, ALength);
@@ -49,8 +56,11 @@ void CheckVerse(const TrecNuo4ABCParseInfo_Lyrics_Verse& AVerse, int32_t ALength
         NUO4_FUZZ_CHECK(A.RightLocation.BarlinesCount == B.RightLocation.BarlinesCount);
         NUO4_FUZZ_CHECK(A.RightLocation.NotesCount == B.RightLocation.NotesCount);
         NUO4_FUZZ_CHECK(A.Text.bLineBreak == B.Text.bLineBreak);
-        NUO4_FUZZ_CHECK(A.Text.Data.GetPrefixText() == B.Text.Data.GetPrefixText());
+        NUO4_FUZZ_CHECK(AsWritten(A.Text.Data.GetPrefixText()) == B.Text.Data.GetPrefixText());
     }
+    // What was written once is written the same way again: nothing grows with every save.
+    TKoRangeArray Again;
+    NUO4_FUZZ_CHECK(Back.ToABCText_Lyrics(Again) == Written);
 }
 
 }  // namespace

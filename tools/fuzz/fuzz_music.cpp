@@ -11,6 +11,8 @@ using namespace nuo4;
 
 namespace {
 
+// Takes the reader's answer as a value read before AEnd: in one call's arguments the order is
+// unspecified, and GCC reads the end position before the reader has set it.
 void CheckEnd(bool bOk, int32_t AEnd, TKoRange ARange) {
     if (!bOk) return;
     NUO4_FUZZ_CHECK(AEnd >= ARange.StartIndex && AEnd <= ARange.EndIndex());
@@ -38,7 +40,10 @@ void Exercise(TText T, TKoRange R) {
         if (!Moved.Transpose_Natural(-7, true)) NUO4_FUZZ_CHECK(Moved.SameAs(Pitch));
     }
     TNuo4Pitches Pitches;
-    CheckEnd(ReadPitchList(T, R, Pitches, End), End, R);
+    {
+        const bool bRead = ReadPitchList(T, R, Pitches, End);
+        CheckEnd(bRead, End, R);
+    }
     TNuo4Duration D;
     const bool bDuration = ReadDuration(T, R, D, End);
     CheckEnd(bDuration, End, R);
@@ -49,13 +54,25 @@ void Exercise(TText T, TKoRange R) {
         NUO4_FUZZ_CHECK(ReadDuration(S, All(S), Back, E) && Back == D);
     }
     TrecNuo4MusicPureNote Note;
-    CheckEnd(ReadPureNote(T, R, Note, End), End, R);
+    {
+        const bool bRead = ReadPureNote(T, R, Note, End);
+        CheckEnd(bRead, End, R);
+    }
     TrecNuo4Meter Meter;
-    CheckEnd(ReadMeter(T, R, Meter, End), End, R);
+    {
+        const bool bRead = ReadMeter(T, R, Meter, End);
+        CheckEnd(bRead, End, R);
+    }
     TrecNuo4KeySignature Key;
-    CheckEnd(ReadKeySignature(T, R, Key, End), End, R);
+    {
+        const bool bRead = ReadKeySignature(T, R, Key, End);
+        CheckEnd(bRead, End, R);
+    }
     TrecNuo4KeyAndMeters KM;
-    CheckEnd(ReadKeyAndMeters(T, R, KM, End), End, R);
+    {
+        const bool bRead = ReadKeyAndMeters(T, R, KM, End);
+        CheckEnd(bRead, End, R);
+    }
 
     TrecNuo4ABCParseInfo_OptionItem Item;
     Nuo4DocOptions().SetToDefault();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/abc_common.h"
 #include "format/section_fonts.h"
 #include "format/section_page.h"
 #include "format/section_title.h"
@@ -117,8 +118,12 @@ void PageLine(const std::u16string& AText, TKoRange ALine) {
     NUO4_FUZZ_CHECK(ReadPageItem(W1, Whole(W1), Back, End));
     NUO4_FUZZ_CHECK(Back.Value.Header.aType == V.Header.aType);
     NUO4_FUZZ_CHECK(Back.Value.Header.Location.PageIndex == V.Header.Location.PageIndex);
+    // The writer escapes what would open a comment ("//", "/*") and the text keeps escapes
+    // until it is drawn: the texts are the same when they unescape the same.
+    const auto Unescaped = [](const std::u16string& S) { return ABC_Unescape(S, Whole(S)); };
     if (V.IsMemo() && V.Memo.PrivateOptions.ABCText.size() < Nuo4CharArray2Capacity)
-        NUO4_FUZZ_CHECK(Back.Value.Memo.PrivateOptions.ABCText == V.Memo.PrivateOptions.ABCText);
+        NUO4_FUZZ_CHECK(Unescaped(Back.Value.Memo.PrivateOptions.ABCText) ==
+                        Unescaped(V.Memo.PrivateOptions.ABCText));
     const std::u16string W2 = Back.Value.ToABCText();
     TrecNuo4SectiontItemWithParseInfo_Page Again;
     NUO4_FUZZ_CHECK(ReadPageItem(W2, Whole(W2), Again, End) && Again.Value.ToABCText() == W2);

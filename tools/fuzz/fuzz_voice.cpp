@@ -45,7 +45,10 @@ void ReadToken(TText T, TKoRange AToken) {
         int32_t End2 = -1;
         NUO4_FUZZ_CHECK(ReadVoiceSymbol(Written, Whole(Written), Again, End2));
         NUO4_FUZZ_CHECK(Again->Header.aType == P->Header.aType);
-        NUO4_FUZZ_CHECK(End2 == static_cast<int32_t>(Written.size()) - 1);
+        // A volta label ends with a space that keeps a following note out of it; the reader
+        // stops before it.
+        const size_t Core = Written.find_last_not_of(u' ') + 1;
+        NUO4_FUZZ_CHECK(End2 == static_cast<int32_t>(Core) - 1);
         NUO4_FUZZ_CHECK(VoiceSymbolToABCText(*Again, false) == Written);
         R = TKoRange::FromStartEnd(End + 1, R.EndIndex());
     }

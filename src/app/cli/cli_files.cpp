@@ -15,10 +15,13 @@ bool ReadScoreInput(const std::string& APath, const char* ACommand, std::u16stri
                     std::ostream& AErr) {
     std::string Error;
     TNuo4ScoreFileEncoding Encoding = sfeUtf8;
-    if (!ReadScoreFile(APath, AText, Error, &Encoding)) {
+    std::string Warning;
+    if (!ReadScoreFile(APath, AText, Error, &Encoding, &Warning)) {
         AErr << "nuo4-cli " << ACommand << ": " << Error << "\n";
         return false;
     }
+    if (!Warning.empty())
+        AErr << "nuo4-cli " << ACommand << ": '" << APath << "': " << Warning << "\n";
     if (const std::string Note = ScoreEncodingNote(APath, Encoding); !Note.empty())
         AErr << "nuo4-cli " << ACommand << ": " << Note << "\n";
     return true;

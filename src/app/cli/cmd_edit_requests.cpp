@@ -2,6 +2,7 @@
 
 #include "app/cli/cmd_edit_requests.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "edit/edit_brace.h"
@@ -104,6 +105,11 @@ double EditArg_Double(const TArgs& A, size_t I) {
     const double V = std::strtod(S.c_str(), &End);
     if (S.empty() || *End || !(V == V))
         throw TEditArgError{"argument " + std::to_string(I + 1) + " is not a number: '" + S + "'"};
+    // The values are kept as floats and written with a few decimals: a larger one would be
+    // written as "inf" or as digits no reader takes back; none of them needs a million.
+    if (!(std::fabs(V) <= 1e6))
+        throw TEditArgError{"argument " + std::to_string(I + 1) + " is out of range (at most " +
+                            "1000000 either way): '" + S + "'"};
     return V;
 }
 
