@@ -34,7 +34,6 @@
 namespace nuo4 {
 
 namespace {
-const QString PendingTip = QStringLiteral("此功能尚未实现");
 }
 
 QString Nuo4DemoFolder() {
@@ -108,15 +107,6 @@ QAction* TFormNuo4Main::AddAction(QMenu* AMenu, const QString& AName, const QStr
     if (AEffect) connect(A, &QAction::triggered, this, [AEffect] { AEffect(); });
     if (AMenu) AMenu->addAction(A);
     FActions[AName] = A;
-    return A;
-}
-
-QAction* TFormNuo4Main::AddPending(QMenu* AMenu, const QString& AName, const QString& ACaption,
-                                   const QKeySequence& AShortcut) {
-    QAction* A = AddAction(AMenu, AName, ACaption, AShortcut);
-    A->setEnabled(false);
-    A->setToolTip(PendingTip);
-    A->setStatusTip(PendingTip);
     return A;
 }
 
@@ -479,11 +469,6 @@ void TFormNuo4Main::CreateToolBars() {
         T->addAction(Action("mnuUndo"));
         T->addAction(Action("mnuRedo"));
     }
-    auto Pending = [this](QToolBar* T, const QString& ACaption) {
-        QAction* A = T->addAction(ACaption);
-        A->setEnabled(false);
-        A->setToolTip(ACaption + QStringLiteral(": ") + PendingTip);
-    };
     // The extend and page tool bars run the commands of their keys.
     auto Command = [this](QToolBar* T, const QString& ACaption, const QString& ATip,
                           TNuo4EditorCommand ACommand) {

@@ -203,8 +203,6 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     QAction* AddAction(QMenu* AMenu, const QString& AName, const QString& ACaption,
                        const QKeySequence& AShortcut = QKeySequence(),
                        std::function<void()> AEffect = nullptr);
-    QAction* AddPending(QMenu* AMenu, const QString& AName, const QString& ACaption,
-                        const QKeySequence& AShortcut = QKeySequence());
     void UpdateModeUI();
     void UpdateTotalsStatus();
     // Panel 7: the text editor's line, column, selection and length.

@@ -140,7 +140,8 @@ TEST_F(CliFilesTest, RenderThatCannotBeWrittenExitsTwoAndSaysWhy) {
         std::string Message;
     } Cases[] = {
         {{"render", Path("s.nuoabc"), "-o", Path("missing/out.png")},
-         "cannot write '" + Path("missing/out.png") + "': No such file or directory"},
+         "cannot write '" + Path("missing/out.png") + "': no file can be made in the folder '" +
+             Path("missing") + "': No such file or directory"},
         {{"render", Path("s.nuoabc"), "-o", Path("folder.png")}, "folder"},
         {{"render", Path("s.nuoabc"), "-o", Path("x.pdf"), "--draw-list", Path("missing/l.json")},
          "cannot write '" + Path("missing/l.json") + "'"},

@@ -126,13 +126,10 @@ TEST(EditorKeys, EveryKeyHasOneOwner) {
         }
     }
     EXPECT_NE(F.W->Action("mnuUndo")->shortcut(), F.W->Action("mnuRedo")->shortcut());
-    // Items whose feature is not there yet are present, disabled and say so.
-    QAction* Pending = nullptr;
+    // Every menu item and tool button is built: none answers that its feature is missing.
     for (QAction* A : F.W->findChildren<QAction*>())
-        if (A->text() == QStringLiteral("两端对齐")) Pending = A;
-    ASSERT_NE(Pending, nullptr);
-    EXPECT_FALSE(Pending->isEnabled());
-    EXPECT_FALSE(Pending->toolTip().isEmpty());
+        for (const QString& Tip : {A->toolTip(), A->statusTip()})
+            EXPECT_FALSE(Tip.contains(QStringLiteral("尚未"))) << A->text().toStdString();
     EXPECT_TRUE(F.W->Action("mnuTranspose")->isEnabled());
     EXPECT_EQ(F.W->Action("mnuToggleAuxInfoVisible")->shortcut(), QKeySequence(Qt::Key_F9));
 }

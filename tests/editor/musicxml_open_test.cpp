@@ -52,7 +52,7 @@ TEST(EditorMusicXml, OpenAndDropGiveANewUnsavedScore) {
         const std::u16string Text = F.W->TextEditor()->GetABCText();
         EXPECT_NE(Text.find(C.Voice), std::u16string::npos);
         EXPECT_TRUE(F.W->TextEditor()->IsModified());
-        EXPECT_EQ(F.W->windowTitle(), QStringLiteral("Nuo4"));
+        EXPECT_EQ(F.W->windowTitle(), QStringLiteral("未命名[*] - Nuo4"));
         if (C.Message) {
             ASSERT_EQ(Messages.size(), 1);
             EXPECT_TRUE(Messages[0].contains(QString::fromStdU16String(C.Message)))

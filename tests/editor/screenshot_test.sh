@@ -16,7 +16,7 @@ run() {
   "$NUO4" "$WORK/melody.nuoabc" &
   PID=$!
   for _ in $(seq 1 100); do
-    WIN=$(xdotool search --name "Nuo4 - melody" 2>/dev/null | head -1 || true)
+    WIN=$(xdotool search --name "^melody\.nuoabc.* - Nuo4" 2>/dev/null | head -1 || true)
     [ -n "$WIN" ] && break
     sleep 0.1
   done

@@ -20,7 +20,7 @@ start() {  # NAME: starts a copy on NAME.nuoabc with its own options and state
   XDG_CONFIG_HOME="$WORK/$1-config" XDG_STATE_HOME="$WORK/$1-state" "$NUO4" "$WORK/$1.nuoabc" &
   PIDS+=($!)
   for _ in $(seq 1 150); do
-    WIN=$(xdotool search --name "Nuo4 - $1" 2>/dev/null | head -1 || true)
+    WIN=$(xdotool search --name "^$1\.nuoabc.* - Nuo4" 2>/dev/null | head -1 || true)
     [ -n "$WIN" ] && break
     sleep 0.1
   done
