@@ -5,6 +5,7 @@
 
 #include "edit/edit_apply.h"
 #include "edit/edit_tidy.h"
+#include "format/abc_lines.h"
 #include "format/section_fonts.h"
 
 namespace nuo4 {
@@ -129,7 +130,74 @@ void DeleteLaterItems(const TNuo4ABCBuffer& B, const TItems& AItems, TSame bSame
     }
 }
 
+constexpr char16_t CR = u'\r';
+
+// The pieces of the option lines named "Engrave", in text order (whether or not their values
+// read: a line the reader refuses is still the one to rewrite).
+std::vector<TKoRange> EngraveItemRanges(const TNuo4ABCBuffer& B) {
+    std::vector<TKoRange> R;
+    const TKoRange Lines = B.Section_Options.ABCTextRange_Line;
+    for (int32_t L = Lines.StartIndex; Lines.IsValid() && L <= Lines.EndIndex(); ++L) {
+        if (B.LineTypeArray[size_t(L)] != altSectionOptions_Continue) continue;
+        const TKoRange Piece = ABC_TrimRange(B.ABCText(), B.FirstPiece(L));
+        TKoRange Name;
+        TKoRangeArray Values;
+        int32_t End = -1;
+        if (Piece.IsNonEmpty() &&
+            ABC_SplitNameValues(B.ABCText(), Piece, u',', u'=', true, true, Name, Values, End) &&
+            ABC_RangeEquals(B.ABCText(), Name, Nuo4EngraveItemName, true))
+            R.push_back(Piece);
+    }
+    return R;
+}
+
+// The "Engrave" item rewritten: the first line takes the new values (or goes at the defaults),
+// later lines go, and a missing line is added at the end of the options.
+void EditEngraveItem(const TNuo4ABCBuffer& B, const TrecNuo4DocOptionsParam_Engrave& ANew,
+                     TNuo4ABCTextReplaceItems& AResult) {
+    const std::u16string Values = ANew.ValueText();
+    const std::u16string Line =
+        Values.empty() ? std::u16string() : std::u16string(Nuo4EngraveItemName) + u" = " + Values;
+    const std::vector<TKoRange> Ranges = EngraveItemRanges(B);
+    for (size_t I = 0; I < Ranges.size(); ++I) {
+        TrecNuo4ABCTextReplaceItem E;
+        if (I == 0 && !Line.empty())
+            E.Initialize(Ranges[I], Line);
+        else
+            E.InitializeForDelete(ItemLineRange(B, Ranges[I]));
+        AResult.AddItem(E);
+    }
+    if (!Ranges.empty() || Line.empty()) return;
+    TrecNuo4ABCTextReplaceItem E;
+    const std::u16string& Text = B.ABCText();
+    if (B.NoKeyWord() || !B.Section_Options.ABCTextRange_SectionName.IsValid()) {
+        E.InitializeForInsert(
+            int32_t(Text.size()),
+            std::u16string(1, CR) + ABC_SectionHeaderName(astOptions) + CR + Line + CR);
+    } else {
+        const int L = B.GetLastNonEmptyLine_SectionOptions();
+        if (L + 1 < B.GetABCLinesCount())
+            E.InitializeForInsert(B.LineRangeArray[size_t(L + 1)].StartIndex, Line + CR);
+        else
+            E.InitializeForInsert(
+                int32_t(Text.size()),
+                (!Text.empty() && Text.back() != CR ? std::u16string(1, CR) : std::u16string()) +
+                    Line + CR);
+    }
+    AResult.AddItem(E);
+}
+
 }  // namespace
+
+bool Nuo4OptionsDialogHasEngrave(TNuo4OptionsDialogKind AKind) {
+    return AKind == odkFitFactor;
+}
+
+TrecNuo4DocOptionsParam_Engrave Nuo4EngraveOptionsOfText(const TNuo4ABCBuffer& ABuffer) {
+    TrecNuo4DocOptionsParam_Engrave E;
+    for (const TKoRange R : EngraveItemRanges(ABuffer)) ReadEngraveItem(ABuffer.ABCText(), R, E);
+    return E;
+}
 
 TrecNuo4DocOptions Nuo4DocOptionsOfText(const TNuo4ABCBuffer& ABuffer) {
     TrecNuo4DocOptions O;
@@ -159,7 +227,9 @@ TrecNuo4ABCTextReplaceItem Nuo4ChainSectionEdits(const TNuo4ABCBuffer& ABuffer,
 
 TrecNuo4ABCTextReplaceItem Nuo4OptionsEditItem(
     const TNuo4ABCBuffer& ABuffer, const TrecNuo4DocOptions& AOld, const TrecNuo4DocOptions& ANew,
-    const std::vector<TNuo4SectionOptionItemType>& AItems) {
+    const std::vector<TNuo4SectionOptionItemType>& AItems,
+    const TrecNuo4DocOptionsParam_Engrave* AOldEngrave,
+    const TrecNuo4DocOptionsParam_Engrave* ANewEngrave) {
     std::vector<TNuo4SectionEditStep> Steps;
     for (const TNuo4SectionOptionItemType T : AItems) {
         const TrecNuo4ABCParseInfo_OptionItem OldItem = ItemOfGroup(T, AOld);
@@ -174,6 +244,12 @@ TrecNuo4ABCTextReplaceItem Nuo4OptionsEditItem(
             TrecNuo4ABCTextReplaceItem I;
             B.SectionOptions_EditItem(NewItem, I);
             R.AddItem(I);
+        });
+    }
+    if (AOldEngrave && ANewEngrave && !(*AOldEngrave == *ANewEngrave)) {
+        const TrecNuo4DocOptionsParam_Engrave New = *ANewEngrave;
+        Steps.push_back([New](const TNuo4ABCBuffer& B, TNuo4ABCTextReplaceItems& R) {
+            EditEngraveItem(B, New, R);
         });
     }
     return Nuo4ChainSectionEdits(ABuffer, Steps);

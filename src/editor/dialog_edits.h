@@ -10,6 +10,7 @@
 
 #include "format/abc_buffer.h"
 #include "format/doc_options.h"
+#include "format/engrave_options.h"
 #include "format/font_table.h"
 #include "format/section_title.h"
 
@@ -48,10 +49,19 @@ TrecNuo4ABCTextReplaceItem Nuo4ChainSectionEdits(const TNuo4ABCBuffer& ABuffer,
                                                  const std::vector<TNuo4SectionEditStep>& ASteps);
 
 // One option item per group of AItems that differs between AOld and ANew; later lines of the
-// same item, which would override it, are deleted.
+// same item, which would override it, are deleted. With AOldEngrave and ANewEngrave the
+// "Engrave" item is written the same way when they differ (its line goes when ANewEngrave is
+// back at the defaults).
 TrecNuo4ABCTextReplaceItem Nuo4OptionsEditItem(
     const TNuo4ABCBuffer& ABuffer, const TrecNuo4DocOptions& AOld, const TrecNuo4DocOptions& ANew,
-    const std::vector<TNuo4SectionOptionItemType>& AItems);
+    const std::vector<TNuo4SectionOptionItemType>& AItems,
+    const TrecNuo4DocOptionsParam_Engrave* AOldEngrave = nullptr,
+    const TrecNuo4DocOptionsParam_Engrave* ANewEngrave = nullptr);
+
+// The engraving choices the text sets: the last "Engrave" line that reads, else the defaults.
+TrecNuo4DocOptionsParam_Engrave Nuo4EngraveOptionsOfText(const TNuo4ABCBuffer& ABuffer);
+// Whether the dialog of AKind also shows the engraving choices.
+bool Nuo4OptionsDialogHasEngrave(TNuo4OptionsDialogKind AKind);
 
 // The text fonts by usage (fuDefault ... fuMemo4): the text's item of a usage, else its default.
 TrecNuo4FontInfos Nuo4FontInfosOfText(const TNuo4ABCBuffer& ABuffer);

@@ -24,8 +24,9 @@ std::vector<std::pair<QString, int>> SubStyleChoices() {
 
 }  // namespace
 
-std::vector<TrecNuo4DialogField> Nuo4OptionsDialogFields(TNuo4OptionsDialogKind AKind,
-                                                         TrecNuo4DocOptions& O) {
+std::vector<TrecNuo4DialogField> Nuo4OptionsDialogFields(
+    TNuo4OptionsDialogKind AKind, TrecNuo4DocOptions& O,
+    TrecNuo4DocOptionsParam_Engrave* AEngrave) {
     std::vector<TrecNuo4DialogField> F;
     auto Num = [&](const char* AName, const char* ACaption, float& AValue, double AMin, double AMax,
                    int ADecimals, bool bMinExclusive = false) {
@@ -158,6 +159,10 @@ std::vector<TrecNuo4DialogField> Nuo4OptionsDialogFields(TNuo4OptionsDialogKind 
             Num("MaxFactorForFitHeight", "垂直撑满最大倍数", P.MaxFactorForFitHeight, ScaleMin,
                 OffsetLimit, 2);
             Bool("bFitHeightForLastPage", "最后一页也垂直撑满", P.bFitHeightForLastPage);
+            if (AEngrave) {
+                Bool("bAlignBracedParts", "花括号内各声部对齐", AEngrave->bAlignBracedParts);
+                Bool("bAvoidCollisions", "自动避让重叠的标记", AEngrave->bAvoidCollisions);
+            }
             break;
         }
         case odkNoteFonts: {
@@ -194,14 +199,18 @@ QString Nuo4OptionsDialogCheck(TNuo4OptionsDialogKind AKind, TrecNuo4DocOptions&
 }
 
 bool Nuo4ShowOptionsDialog(QWidget* AParent, TNuo4OptionsDialogKind AKind,
-                           TrecNuo4DocOptions& AOptions) {
+                           TrecNuo4DocOptions& AOptions,
+                           TrecNuo4DocOptionsParam_Engrave* AEngrave) {
     TrecNuo4DocOptions Work = AOptions;
+    TrecNuo4DocOptionsParam_Engrave WorkEngrave =
+        AEngrave ? *AEngrave : TrecNuo4DocOptionsParam_Engrave();
     TNuo4FieldDialog D(AParent, Nuo4OptionsDialogCaption(AKind),
-                       Nuo4OptionsDialogFields(AKind, Work));
+                       Nuo4OptionsDialogFields(AKind, Work, AEngrave ? &WorkEngrave : nullptr));
     D.setObjectName(QStringLiteral("OptionsDialog"));
     D.CheckAll = [&] { return Nuo4OptionsDialogCheck(AKind, Work); };
     if (D.exec() != QDialog::Accepted) return false;
     AOptions = Work;
+    if (AEngrave) *AEngrave = WorkEngrave;
     return true;
 }
 

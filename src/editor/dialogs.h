@@ -17,14 +17,17 @@ namespace nuo4 {
 
 class TNuo4SimpleBuffer;
 
-// The fields of an option dialog over AOptions.
-std::vector<TrecNuo4DialogField> Nuo4OptionsDialogFields(TNuo4OptionsDialogKind AKind,
-                                                         TrecNuo4DocOptions& AOptions);
+// The fields of an option dialog over AOptions (and AEngrave, when given, for the kinds that
+// show the engraving choices).
+std::vector<TrecNuo4DialogField> Nuo4OptionsDialogFields(
+    TNuo4OptionsDialogKind AKind, TrecNuo4DocOptions& AOptions,
+    TrecNuo4DocOptionsParam_Engrave* AEngrave = nullptr);
 // The check of the whole group after its fields were read: the message, empty when fine.
 QString Nuo4OptionsDialogCheck(TNuo4OptionsDialogKind AKind, TrecNuo4DocOptions& AOptions);
 // Modal; true on OK with AOptions holding the result.
 bool Nuo4ShowOptionsDialog(QWidget* AParent, TNuo4OptionsDialogKind AKind,
-                           TrecNuo4DocOptions& AOptions);
+                           TrecNuo4DocOptions& AOptions,
+                           TrecNuo4DocOptionsParam_Engrave* AEngrave = nullptr);
 
 // 设置文本字体: the font of every text usage.
 bool Nuo4ShowTextFontsDialog(QWidget* AParent, TrecNuo4FontInfos& AFonts);

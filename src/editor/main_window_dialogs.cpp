@@ -18,8 +18,13 @@ bool TFormNuo4Main::RunOptionsDialog(TNuo4OptionsDialogKind AKind) {
     const TNuo4ABCBuffer B(ABCSynRichEdit->GetABCText());
     const TrecNuo4DocOptions Old = Nuo4DocOptionsOfText(B);
     TrecNuo4DocOptions New = Old;
-    if (!Nuo4ShowOptionsDialog(this, AKind, New)) return false;
-    return ApplyDialogEdit(Nuo4OptionsEditItem(B, Old, New, Nuo4OptionsDialogItems(AKind)));
+    // The engraving choices are an item of their own, shown in some dialogs only.
+    const bool bEngrave = Nuo4OptionsDialogHasEngrave(AKind);
+    const TrecNuo4DocOptionsParam_Engrave OldEngrave = Nuo4EngraveOptionsOfText(B);
+    TrecNuo4DocOptionsParam_Engrave NewEngrave = OldEngrave;
+    if (!Nuo4ShowOptionsDialog(this, AKind, New, bEngrave ? &NewEngrave : nullptr)) return false;
+    return ApplyDialogEdit(
+        Nuo4OptionsEditItem(B, Old, New, Nuo4OptionsDialogItems(AKind), &OldEngrave, &NewEngrave));
 }
 
 bool TFormNuo4Main::RunTextFontsDialog() {

@@ -4,6 +4,8 @@
 // distance that clears. The score text is not changed: only the laid-out positions move.
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "format/engrave_options.h"
@@ -43,19 +45,58 @@ TGPRectF InkOnPage(const TNuo4Symbol* S) {
 }  // namespace
 
 std::vector<std::pair<int32_t, int32_t>> Nuo4FindMarkCollisions(TNuo4SimpleBuffer& B) {
-    std::vector<std::pair<int32_t, int32_t>> R;
-    const int32_t N = B.Attach_GetCount();
-    std::vector<TGPRectF> Box(static_cast<size_t>(N));
-    for (int32_t A = 0; A < N; ++A)
-        if (IsMovable(B.Attach_GetSymbolType(A))) Box[size_t(A)] = InkOnPage(B.Attach_GetSymbol(A));
-    for (int32_t A = 0; A < N; ++A) {
-        if (!IsMovable(B.Attach_GetSymbolType(A)) || RectIsEmpty(Box[size_t(A)])) continue;
-        for (int32_t C = A + 1; C < N; ++C)
-            if (IsMovable(B.Attach_GetSymbolType(C)) && !RectIsEmpty(Box[size_t(C)]) &&
-                Touch(Box[size_t(A)], Box[size_t(C)], -0.01))
-                R.push_back({A, C});
+    // The marks by the left of their ink: a sweep meets only the boxes that reach across.
+    std::vector<std::pair<TGPRectF, int32_t>> Marks;
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+        if (!IsMovable(B.Attach_GetSymbolType(A))) continue;
+        const TGPRectF Ink = InkOnPage(B.Attach_GetSymbol(A));
+        if (!RectIsEmpty(Ink)) Marks.push_back({Ink, A});
     }
+    std::stable_sort(Marks.begin(), Marks.end(),
+                     [](const auto& X, const auto& Y) { return X.first.left() < Y.first.left(); });
+    std::vector<std::pair<int32_t, int32_t>> R;
+    for (size_t I = 0; I < Marks.size(); ++I)
+        for (size_t J = I + 1; J < Marks.size(); ++J) {
+            if (Marks[J].first.left() >= Marks[I].first.right() - 0.01) break;
+            if (Touch(Marks[I].first, Marks[J].first, -0.01))
+                R.push_back(std::minmax(Marks[I].second, Marks[J].second));
+        }
+    std::sort(R.begin(), R.end());
     return R;
+}
+
+namespace {
+
+// The last check of each buffer; builds may run on worker threads.
+std::mutex GCollisionErrorsLock;
+std::map<const TNuo4SimpleBuffer*, std::vector<int32_t>> GCollisionErrors;
+
+}  // namespace
+
+void Nuo4RulesCheck_MarkCollisions(TNuo4SimpleBuffer& B) {
+    std::vector<int32_t> E;
+    for (const auto& [X, Y] : Nuo4FindMarkCollisions(B)) {
+        E.push_back(X);
+        E.push_back(Y);
+    }
+    std::sort(E.begin(), E.end());
+    E.erase(std::unique(E.begin(), E.end()), E.end());
+    const std::lock_guard<std::mutex> Lock(GCollisionErrorsLock);
+    if (E.empty())
+        GCollisionErrors.erase(&B);
+    else
+        GCollisionErrors[&B] = std::move(E);
+}
+
+void Nuo4ForgetMarkCollisions(const TNuo4SimpleBuffer& B) {
+    const std::lock_guard<std::mutex> Lock(GCollisionErrorsLock);
+    GCollisionErrors.erase(&B);
+}
+
+std::vector<int32_t> Nuo4MarkCollisionErrors(const TNuo4SimpleBuffer& B) {
+    const std::lock_guard<std::mutex> Lock(GCollisionErrorsLock);
+    const auto It = GCollisionErrors.find(&B);
+    return It == GCollisionErrors.end() ? std::vector<int32_t>() : It->second;
 }
 
 void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {

@@ -9,6 +9,7 @@
 #include "format/doc_options.h"
 #include "layout/buffer_layout_access.h"
 #include "layout/buffer_lyrics.h"
+#include "layout/collisions.h"
 #include "layout/layout_rules_check.h"
 #include "layout/simple_buffer.h"
 #include "layout/symbol_prefetch.h"
@@ -41,6 +42,9 @@ void PrefetchAttachAhead(const TNuo4SimpleBuffer& B, int32_t AIndex, bool bLyric
 }  // namespace
 
 void TNuo4SimpleBuffer::RulesCheck_All() {
+    // Marks that still overlap after they were moved apart (or with the moving turned off).
+    Nuo4RulesCheck_MarkCollisions(*this);
+
     // Title block keys and meters.
     RulesCheckResult_Error_TitleBlock_KeyAndMeters =
         FABCBuffer && !FABCBuffer->Section_Title.Buffer.CheckForKeyAndMeters();

@@ -14,4 +14,10 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B);
 // Pairs of attach indexes of such marks whose inks still overlap.
 std::vector<std::pair<int32_t, int32_t>> Nuo4FindMarkCollisions(TNuo4SimpleBuffer& B);
 
+// The rules check of the marks: the attach indexes of the collisions that remain after a build,
+// sorted, kept beside the buffer until its next check (any thread).
+void Nuo4RulesCheck_MarkCollisions(TNuo4SimpleBuffer& B);
+std::vector<int32_t> Nuo4MarkCollisionErrors(const TNuo4SimpleBuffer& B);
+void Nuo4ForgetMarkCollisions(const TNuo4SimpleBuffer& B);
+
 }  // namespace nuo4

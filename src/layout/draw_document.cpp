@@ -9,6 +9,7 @@
 #include "format/doc_options.h"
 #include "format/section_title.h"
 #include "layout/buffer_lyrics.h"
+#include "layout/collisions.h"
 #include "layout/layout_paragraphs.h"
 #include "layout/layout_system.h"
 #include "layout/simple_buffer.h"
@@ -364,6 +365,8 @@ void Draw_RulesCheckMarks_Line(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALi
          {&B.RulesCheckResult_ErrorArray_Lyric, &B.RulesCheckResult_ErrorArray_AttachBrace,
           &B.RulesCheckResult_ErrorArray_Arc})
         Errors.insert(Errors.end(), List->begin(), List->end());
+    const std::vector<int32_t> Collisions = Nuo4MarkCollisionErrors(B);
+    Errors.insert(Errors.end(), Collisions.begin(), Collisions.end());
     std::sort(Errors.begin(), Errors.end());
     if (!Errors.empty())
         for (const int32_t A : B.Attach_GetIndexesOfBasicRange(R))

@@ -75,6 +75,7 @@ void MergeFreedSmallBlocks() {
 }  // namespace
 
 TNuo4SimpleBuffer::~TNuo4SimpleBuffer() {
+    Nuo4ForgetMarkCollisions(*this);
     TitleBlockPathes.clear();
     // Every symbol is reached once more to be freed, asked for ahead as the passes do, in the
     // reverse of the order the build made them: attach symbols (made after their owners) first,

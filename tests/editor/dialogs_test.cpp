@@ -114,6 +114,7 @@ TEST(DocumentDialogs, ConfirmedFieldsBecomeItemsInOneUndoStep) {
         {"mnuEditOptionsParam_FitFactor",
          {{"MaxFactorForFitWidth", "2.5"}},
          {"FitFactor = 2.50, True, 2.00, True"}},
+        {"mnuEditOptionsParam_FitFactor", {{"bAlignBracedParts", "0"}}, {"Engrave = False, True"}},
         {"mnuEditTextFonts",
          {{"Title_Size", "8"}, {"Title_Style1", "1"}, {"Lyric_Family", "Noto Sans"}},
          {"Title = 微软雅黑, 8.00, [B]", "Lyric = Noto Sans, "}},
@@ -310,6 +311,46 @@ TEST(DocumentDialogs, LaterLinesOfAnEditedItemGo) {
               QString::fromStdU16String(
                   u".Options\rPaper = 297, 210\rLyric = True, 0.5, 1.0\r // old\r\r.Fonts\r"
                   u"Lyric = Arial, 4.50\rTitle = Arial, 6.00\r\r.Voice\r1 2 3\r"));
+}
+
+// The engraving choices live in their own "Engrave" line: read from the last line that reads,
+// written into the first (its comment kept), later lines and a line back at the defaults gone.
+TEST(DocumentDialogs, EngraveChoicesAreWrittenAsTheirOwnItem) {
+    struct {
+        const char16_t* Text;
+        TrecNuo4DocOptionsParam_Engrave Old, New;
+        const char16_t* After;
+    } const Cases[] = {
+        {u".Voice\r1 2 3\r",
+         {true, true},
+         {true, false},
+         u".Voice\r1 2 3\r\r.Options\rEngrave = True, False\r"},
+        {u".Options\rPaper = 250, 300\r\r.Voice\r1 2 3\r",
+         {true, true},
+         {false, true},
+         u".Options\rPaper = 250, 300\rEngrave = False, True\r\r.Voice\r1 2 3\r"},
+        {u".Options\rengrave = false // mine\rPaper = 250, 300\rEngrave = True, "
+         u"True\r\r.Voice\r1\r",
+         {true, true},
+         {false, false},
+         u".Options\rEngrave = False, False // mine\rPaper = 250, 300\r\r.Voice\r1\r"},
+        {u".Options\rEngrave = maybe\rEngrave = False\r\r.Voice\r1\r",
+         {false, true},
+         {true, true},
+         u".Options\r\r.Voice\r1\r"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(QString::fromStdU16String(C.Text).toStdString());
+        const TNuo4ABCBuffer B(C.Text);
+        EXPECT_EQ(Nuo4EngraveOptionsOfText(B), C.Old);
+        const TrecNuo4DocOptions O = Nuo4DocOptionsOfText(B);
+        TNuo4ABCTextReplaceItems Items;
+        Items.AddItem(Nuo4OptionsEditItem(B, O, O, {soitFitFactor}, &C.Old, &C.New));
+        std::u16string After = C.Text;
+        ASSERT_TRUE(ApplyTextReplaceItems(After, Items));
+        EXPECT_EQ(QString::fromStdU16String(After), QString::fromStdU16String(C.After));
+        EXPECT_EQ(Nuo4EngraveOptionsOfText(TNuo4ABCBuffer(After)), C.New);
+    }
 }
 
 TEST(DocumentDialogs, TypedKeysAndMetersAreReadOrRefused) {

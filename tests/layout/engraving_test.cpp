@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,7 @@ TEST_F(Engraving, MarksMoveClearOfNotesLyricsAndEachOther) {
         u"FangZi@@6(0,-2.89) = Full, 7, 1.\r";
     Build(Dense);
     EXPECT_TRUE(Nuo4FindMarkCollisions(*FBuf).empty());
+    EXPECT_TRUE(Nuo4MarkCollisionErrors(*FBuf).empty());
     // No mark on a note, a lyric, a slur or a volta.
     int Marks = 0;
     for (int32_t A = 0; A < FBuf->Attach_GetCount(); ++A) {
@@ -129,7 +131,19 @@ TEST_F(Engraving, MarksMoveClearOfNotesLyricsAndEachOther) {
     EXPECT_EQ(Marks, 6);
     // Without the avoidance the marks lie on one another.
     Build(Dense + u".Options\rEngrave = True, False\r");
-    EXPECT_FALSE(Nuo4FindMarkCollisions(*FBuf).empty());
+    const auto Pairs = Nuo4FindMarkCollisions(*FBuf);
+    EXPECT_FALSE(Pairs.empty());
+    // The rules check names both marks of every overlap that remains, and nothing else.
+    std::vector<int32_t> Named;
+    for (const auto& [X, Y] : Pairs) {
+        Named.push_back(X);
+        Named.push_back(Y);
+        EXPECT_TRUE(FBuf->Attach_GetSymbol(X)->BlackBoxWithPos().intersects(
+            FBuf->Attach_GetSymbol(Y)->BlackBoxWithPos()));
+    }
+    std::sort(Named.begin(), Named.end());
+    Named.erase(std::unique(Named.begin(), Named.end()), Named.end());
+    EXPECT_EQ(Nuo4MarkCollisionErrors(*FBuf), Named);
 }
 
 }  // namespace
