@@ -262,6 +262,11 @@ TEST(SymbolDialogs, AddDialogsNeedTheirContext) {
         {"Right", sdkNote, [](auto& I) { I.Text = u"#5g"; }, "1 #5g2 3 4"},
         {"Shift+Right Shift+Right Shift+Right", sdkArc, [](auto& I) { I.Arc.TupletNumber = 3; },
          "{(3}1 2 3) 4"},
+        // An attachments item goes on the note left of the caret, with its kind's defaults.
+        {"Right", sdkDynamic, [](auto& I) { I.Attach.ADynamic.bJianRuo = true; },
+         "1 2 3 4\r\r.Attachments\rDynamic@1,1(0.50,-2.50) = 15.00, True, False, True"},
+        // No note left of the caret: no item dialog.
+        {"", sdkBrace, nullptr, ""},
         // A selection present: the voice symbol's add dialog is never shown.
         {"Shift+Right", sdkBarline, nullptr, ""},
         // No selection of two notes: no arc dialog.
