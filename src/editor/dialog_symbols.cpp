@@ -1,13 +1,15 @@
 // The dialogs of one symbol (note, bar line, meter, paragraph, standard text, arc, volta,
-// special text, lyric verse, text box): the fields of the record, its checks, and a 删除 button
-// when a symbol is being changed. On OK the record holds the result; on 删除 its edit type is
-// setRemove whatever the fields hold.
+// special text, lyric verse, text box, and the attachments items: dynamics, often-used mark,
+// extend symbol, special volta, special arc, brace): the fields of the record, its checks, and a
+// 删除 button when a symbol is being changed. On OK the record holds the result; on 删除 its edit
+// type is setRemove whatever the fields hold.
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <cstdlib>
 
 #include "editor/dialogs.h"
+#include "format/attach_often.h"
 
 namespace nuo4 {
 
@@ -48,6 +50,30 @@ std::vector<std::pair<QString, int>> FontUsageChoices(int AFirst, int ALast) {
     for (int U = AFirst; U <= ALast; ++U)
         C.push_back({QString::fromUtf16(ABC_FontUsageName(TNuo4FontUsage(U))), U});
     return C;
+}
+
+// The offset of an attachments item from its owner, in digit widths and heights.
+void AddOffsetFields(std::vector<TrecNuo4DialogField>& F, TrecNuo4SectionItem_Attachments& A) {
+    F.push_back(Nuo4NumberField(QStringLiteral("OffsetX"), QStringLiteral("X"),
+                                A.Header.OffsetCoef.X, -100, 100, 2));
+    F.back().RowCaption = QStringLiteral("偏移");
+    F.push_back(Nuo4NumberField(QStringLiteral("OffsetY"), QStringLiteral("Y"),
+                                A.Header.OffsetCoef.Y, -100, 100, 2));
+    F.back().RowCaption = QStringLiteral("偏移");
+}
+
+void AddScaleFields(std::vector<TrecNuo4DialogField>& F, TrecNuo4SymbolTransform2& T) {
+    F.push_back(Nuo4NumberField(QStringLiteral("ScaleX"), QStringLiteral("宽"), T.Sx, 0.05, 20, 2));
+    F.back().RowCaption = QStringLiteral("缩放");
+    F.push_back(Nuo4NumberField(QStringLiteral("ScaleY"), QStringLiteral("高"), T.Sy, 0.05, 20, 2));
+    F.back().RowCaption = QStringLiteral("缩放");
+}
+
+TrecNuo4DialogField ContinueField(TNuo4LineSymbolContinueStyle& AValue) {
+    return Nuo4ChoiceField(QStringLiteral("ContinueStyle"), QStringLiteral("跨行"), AValue,
+                           {{QStringLiteral("完整"), lscsFull},
+                            {QStringLiteral("左半(行尾)"), lscsLeft},
+                            {QStringLiteral("右半(行首)"), lscsRight}});
 }
 
 std::vector<TrecNuo4DialogField> FieldsOf(TrecNuo4FormInfo_EditSymbol& I) {
@@ -177,6 +203,109 @@ std::vector<TrecNuo4DialogField> FieldsOf(TrecNuo4FormInfo_EditSymbol& I) {
                                          {QStringLiteral("右对齐"), matFar}}));
             F.push_back(
                 Nuo4BoolField(QStringLiteral("WithFrame"), QStringLiteral("加边框"), M.bWithFrame));
+            break;
+        }
+        case sdkDynamic: {
+            TrecNuo4SymbolAttachDynamic& D = I.Attach.ADynamic;
+            F.push_back(Nuo4BoolField(QStringLiteral("JianRuo"), QStringLiteral("渐弱(否则渐强)"),
+                                      D.bJianRuo));
+            F.push_back(Nuo4NumberField(QStringLiteral("DynamicLength"),
+                                        QStringLiteral("长度(毫米)"), D.Length, 0.5, 500, 2));
+            F.push_back(
+                Nuo4BoolField(QStringLiteral("Partial"), QStringLiteral("窄端开口"), D.bPartial));
+            F.push_back(
+                Nuo4BoolField(QStringLiteral("DynamicOcupy"), QStringLiteral("占位"), D.bOcupy));
+            AddOffsetFields(F, I.Attach);
+            break;
+        }
+        case sdkOften: {
+            std::vector<std::pair<QString, int>> C;
+            for (int K = 0; K < Nuo4AttachOftenCount; ++K)
+                C.push_back(
+                    {QString::fromUtf16(AttachOftenName(TNuo4AttachmentsGroupItemType_Often(K))),
+                     K});
+            F.push_back(Nuo4ChoiceField(QStringLiteral("OftenType"), QStringLiteral("记号"),
+                                        I.Attach.Often.ItemType, C));
+            AddScaleFields(F, I.Attach.Often.Transform);
+            AddOffsetFields(F, I.Attach);
+            break;
+        }
+        case sdkExtend:
+            F.push_back(TextField(QStringLiteral("ExtendText"),
+                                  QStringLiteral("符号代码(如 {\\xf00c})"), I, false));
+            AddScaleFields(F, I.Attach.Extend.Transform);
+            AddOffsetFields(F, I.Attach);
+            break;
+        case sdkSpecialFangZi: {
+            TrecNuo4SymbolAttachFangZi& Z = I.Attach.FangZi;
+            F.push_back(Nuo4ChoiceField(QStringLiteral("FangZiType"), QStringLiteral("样式"),
+                                        Z.FangZiType,
+                                        {{QStringLiteral("房子"), afztFangZi},
+                                         {QStringLiteral("不计次数的反复"), afztRepeatNoCount},
+                                         {QStringLiteral("虚线"), afztDashedLine},
+                                         {QStringLiteral("实线"), afztLine},
+                                         {QStringLiteral("波浪线"), afztWaveLine}}));
+            F.push_back(ContinueField(Z.ContinueStyle));
+            F.push_back(
+                TextField(QStringLiteral("SpecialFangZiText"), QStringLiteral("文字"), I, false));
+            F.push_back(Nuo4NumberField(QStringLiteral("FangZiLength"),
+                                        QStringLiteral("长度(毫米)"), Z.Length, 0.5, 2000, 2));
+            F.push_back(
+                Nuo4BoolField(QStringLiteral("FangZiOcupy"), QStringLiteral("占位"), Z.bOcupy));
+            F.push_back(Nuo4BoolField(QStringLiteral("FangZiAutoAlign"),
+                                      QStringLiteral("自动对齐到音符"), Z.bAutoAlign));
+            AddOffsetFields(F, I.Attach);
+            break;
+        }
+        case sdkSpecialArc: {
+            TrecNuo4SymbolAttachArc& A = I.Attach.Arc;
+            F.push_back(ContinueField(A.ContinueStyle));
+            F.push_back(Nuo4ChoiceField(QStringLiteral("ArcShape"), QStringLiteral("形状"), A.Shape,
+                                        {{QStringLiteral("圆顶尖头"), assEllipseFill},
+                                         {QStringLiteral("圆顶粗头"), assEllipseStroke},
+                                         {QStringLiteral("平顶尖头"), assFlatFill},
+                                         {QStringLiteral("平顶粗头"), assFlatStroke}}));
+            F.push_back(Nuo4NumberField(QStringLiteral("ArcLengthFull"),
+                                        QStringLiteral("完整长度(毫米)"), A.Length_Full, 0.5, 2000,
+                                        2));
+            F.push_back(Nuo4NumberField(QStringLiteral("ArcLengthPart"),
+                                        QStringLiteral("半边长度(毫米)"), A.Length_LeftOrRight, 0.5,
+                                        2000, 2));
+            F.push_back(IntField(QStringLiteral("ArcTuplet"), QStringLiteral("连音数(0:无)"),
+                                 A.TupletNumber, 0, 99));
+            F.push_back(Nuo4ChoiceField(QStringLiteral("ArcArrow"), QStringLiteral("端点样式"),
+                                        A.ArrowStyle,
+                                        {{QStringLiteral("无"), aasNone},
+                                         {QStringLiteral("箭头"), aasArrow},
+                                         {QStringLiteral("圆点"), aasDot},
+                                         {QStringLiteral("箭头和圆点"), aasArrowAndDot},
+                                         {QStringLiteral("横线"), aasHorzLine}}));
+            F.push_back(
+                Nuo4BoolField(QStringLiteral("ArcOcupy"), QStringLiteral("占位"), A.bOcupy));
+            F.push_back(Nuo4BoolField(QStringLiteral("ArcAutoAlign"),
+                                      QStringLiteral("自动对齐到音符"), A.bAutoAlign));
+            AddOffsetFields(F, I.Attach);
+            break;
+        }
+        case sdkBrace: {
+            TrecNuo4SymbolAttachBrace& Br = I.Attach.Brace;
+            F.push_back(Nuo4ChoiceField(QStringLiteral("BraceStyle"), QStringLiteral("样式"),
+                                        Br.Style,
+                                        {{QStringLiteral("直括号"), absZhiKuoHao},
+                                         {QStringLiteral("花括号"), absHuaKuoHao},
+                                         {QStringLiteral("花括号2"), absHuaKuoHao2}}));
+            F.push_back(Nuo4ChoiceField(QStringLiteral("BraceDirection"),
+                                        QStringLiteral("开口方向"), Br.Direction,
+                                        {{QStringLiteral("上"), abdUp},
+                                         {QStringLiteral("下"), abdDown},
+                                         {QStringLiteral("左"), abdLeft},
+                                         {QStringLiteral("右"), abdRight}}));
+            F.push_back(Nuo4NumberField(QStringLiteral("BraceLength"), QStringLiteral("长度(毫米)"),
+                                        Br.Length, 0.5, 2000, 1));
+            F.push_back(Nuo4NumberField(QStringLiteral("BraceExtraLine"),
+                                        QStringLiteral("延长线(毫米，0:无)"), Br.Length_ExtraLine,
+                                        0, 2000, 2));
+            AddOffsetFields(F, I.Attach);
             break;
         }
     }

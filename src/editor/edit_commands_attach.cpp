@@ -271,6 +271,9 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     }
     if (Highlight_IsAttachText(B))
         if (const int32_t D = ChangeDialog(H, B, sdkAttachText, -1); D >= 0) return D == 1;
+    for (TNuo4SymbolDialogKind K :
+         {sdkDynamic, sdkOften, sdkExtend, sdkSpecialFangZi, sdkSpecialArc, sdkBrace})
+        if (const int32_t D = ChangeDialog(H, B, K, -1); D >= 0) return D == 1;
     if (B.Attach_IsAttachments(I)) return EditItemLine(H, B, false);
     if (B.Attach_IsArc(I)) {
         if (const int32_t D = ChangeDialog(H, B, sdkArc, I); D >= 0) return D == 1;
@@ -658,6 +661,28 @@ bool ParagraphDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMo
 // arc over the selection's first and last note.
 bool AddSymbolDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMode AMode,
                      TNuo4SymbolDialogKind AKind) {
+    // An attachments item goes on the highlighted basic symbol (extend mode) or the note left
+    // of the caret, and becomes the highlight in extend mode.
+    if (TNuo4SectionAttachmentsItemType Type; Nuo4SymbolDialogItemType(AKind, Type)) {
+        const int32_t Owner = AMode == emExtend ? (HL(B).IsBasic() ? HL(B).BasicIndex : -1)
+                                                : (AMode == emStandard ? NoteLeftOfCaret(B) : -1);
+        if (Owner < 0) {
+            H.ShowMessage(QStringLiteral("请先点击选中这个符号要附着的音符。"));
+            return false;
+        }
+        const int32_t D =
+            SymbolDialog(H, Nuo4SymbolDialogInfoForAdd(B, AKind, Owner),
+                         [AMode](const TNuo4SimpleBuffer& N, const TrecNuo4FormInfo_EditSymbol& I,
+                                 TrecNuo4EditResult& R) {
+                             if (!Nuo4CanEditSymbolFromDialog(N, I, R)) return false;
+                             R.bWithHighlight = AMode == emExtend;
+                             if (R.bWithHighlight)
+                                 R.NewHighlight = GetNewHighlightForAddAttachments(N);
+                             return true;
+                         });
+        if (D < 0) H.ShowMessage(QStringLiteral("这个对话框需要在编辑窗口中打开。"));
+        return D == 1;
+    }
     if (AMode != emStandard) {
         H.ShowMessage(QStringLiteral("请先切换到标准模式（F1）。"));
         return false;

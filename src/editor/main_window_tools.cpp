@@ -38,7 +38,13 @@ void TFormNuo4Main::CreateScoreToolsMenu(QMenu* AMenu) {
         {"添加音符…", sdkNote},
         {"在光标右侧插入小节线…", sdkBarline},
         {"在光标右侧插入拍号…", sdkMeter},
-        {"从选区两端添加弧线…", sdkArc}};
+        {"从选区两端添加弧线…", sdkArc},
+        {"添加渐强渐弱…", sdkDynamic},
+        {"添加特殊记号…", sdkOften},
+        {"添加扩展符号…", sdkExtend},
+        {"添加特殊房子…", sdkSpecialFangZi},
+        {"添加特殊弧线…", sdkSpecialArc},
+        {"添加连谱号…", sdkBrace}};
     for (const auto& [Caption, Kind] : AddDialogs)
         AddAction(M, QStringLiteral("mnuAddDialog_") + QString::fromLatin1(EnumName(Kind)),
                   QString::fromUtf8(Caption), QKeySequence(), [this, Kind] {

@@ -13,10 +13,11 @@
 namespace nuo4 {
 
 const char* EnumName(TNuo4SymbolDialogKind AValue) {
-    static const char* const Names[] = {"sdkNote",       "sdkBarline", "sdkMeter",  "sdkReturn",
-                                        "sdkText",       "sdkArc",     "sdkFangZi", "sdkAttachText",
-                                        "sdkLyricVerse", "sdkMemo"};
-    return AValue <= sdkMemo ? Names[AValue] : "?";
+    static const char* const Names[] = {
+        "sdkNote",   "sdkBarline",       "sdkMeter",      "sdkReturn", "sdkText",    "sdkArc",
+        "sdkFangZi", "sdkAttachText",    "sdkLyricVerse", "sdkMemo",   "sdkDynamic", "sdkOften",
+        "sdkExtend", "sdkSpecialFangZi", "sdkSpecialArc", "sdkBrace"};
+    return AValue <= sdkBrace ? Names[AValue] : "?";
 }
 
 namespace {
@@ -36,7 +37,23 @@ const TrecTitles KindTitles[] = {
     {"编辑特殊文字", {"添加特殊文字", "修改特殊文字", "删除特殊文字"}},
     {"编辑歌词段落", {"添加歌词段落", "修改歌词段落", "删除歌词段落"}},
     {"编辑文本框", {"添加文本框", "修改文本框", "删除文本框"}},
+    {"编辑渐强渐弱", {"添加渐强渐弱", "修改渐强渐弱", "删除渐强渐弱"}},
+    {"编辑特殊记号", {"添加特殊记号", "修改特殊记号", "删除特殊记号"}},
+    {"编辑扩展符号", {"添加扩展符号", "修改扩展符号", "删除扩展符号"}},
+    {"编辑特殊房子", {"添加特殊房子", "修改特殊房子", "删除特殊房子"}},
+    {"编辑特殊弧线", {"添加特殊弧线", "修改特殊弧线", "删除特殊弧线"}},
+    {"编辑连谱号", {"添加连谱号", "修改连谱号", "删除连谱号"}},
 };
+
+// The item as the record gives it: the kind's text written into the kind's record.
+TrecNuo4SectionItem_Attachments ItemOf(const TrecNuo4FormInfo_EditSymbol& AInfo) {
+    TrecNuo4SectionItem_Attachments Item = AInfo.Attach;
+    Nuo4SymbolDialogItemType(AInfo.Kind, Item.Header.aType);
+    if (AInfo.Kind == sdkSpecialFangZi)
+        Item.FangZi.Text_ABC = ABC_GuardText(AInfo.Text, tgCommas | tgBraces | tgEndWhite);
+    if (AInfo.Kind == sdkExtend) Item.Extend.Text_ABC = AInfo.Text;
+    return Item;
+}
 
 std::u16string RangeText(const TNuo4SimpleBuffer& B, TKoRange R) {
     return R.IsValid() && B.GetABCBuffer() ? ABC_GetRangeText(B.GetABCBuffer()->ABCText(), R)
@@ -116,6 +133,31 @@ bool SelectionNotes(const TNuo4SimpleBuffer& B, int32_t& AFirst, int32_t& ALast)
 }
 
 }  // namespace
+
+bool Nuo4SymbolDialogItemType(TNuo4SymbolDialogKind AKind, TNuo4SectionAttachmentsItemType& AType) {
+    switch (AKind) {
+        case sdkDynamic:
+            AType = satitDynamic;
+            return true;
+        case sdkOften:
+            AType = satitOften;
+            return true;
+        case sdkExtend:
+            AType = satitExtend;
+            return true;
+        case sdkSpecialFangZi:
+            AType = satitFangZi;
+            return true;
+        case sdkSpecialArc:
+            AType = satitArc;
+            return true;
+        case sdkBrace:
+            AType = satitBrace;
+            return true;
+        default:
+            return false;
+    }
+}
 
 QString Nuo4SymbolDialogFormCaption(TNuo4SymbolDialogKind AKind) {
     return QString::fromUtf8(KindTitles[AKind].Form);
@@ -246,6 +288,25 @@ bool Nuo4SymbolDialogInfoForChange(const TNuo4SimpleBuffer& B, TNuo4SymbolDialog
             AInfo.Text = Nuo4MemoTextToField(It->Value.Memo.PrivateOptions.ABCText);
             return true;
         }
+        case sdkDynamic:
+        case sdkOften:
+        case sdkExtend:
+        case sdkSpecialFangZi:
+        case sdkSpecialArc:
+        case sdkBrace: {
+            TNuo4SectionAttachmentsItemType Type = satitText;
+            Nuo4SymbolDialogItemType(AKind, Type);
+            if (!Hl.IsAttach()) return false;
+            const auto* It = AttachEdit_GetItem(B, Hl.AttachIndex);
+            if (!It || It->Value.Header.aType != Type) return false;
+            AInfo.Attach = It->Value;
+            if (AKind == sdkSpecialFangZi) {
+                const std::u16string& T = It->Value.FangZi.Text_ABC;
+                AInfo.Text = ABC_Unescape(T, TKoRange(0, int32_t(T.size())));
+            }
+            if (AKind == sdkExtend) AInfo.Text = It->Value.Extend.Text_ABC;
+            return true;
+        }
     }
     return false;
 }
@@ -272,6 +333,29 @@ TrecNuo4FormInfo_EditSymbol Nuo4SymbolDialogInfoForAdd(const TNuo4SimpleBuffer& 
             break;
         case sdkMemo:
             I.Page.InitializeToMemo(PageMode_GetNewSymbolPos(B, AIndex));
+            break;
+        case sdkDynamic:
+            I.Attach.SetToDefaultForDynamic();
+            break;
+        case sdkOften:
+            I.Attach.SetToDefaultForOften(agitoHuanQi);
+            break;
+        case sdkExtend:
+            // A single character to start from (the plain line); the list is shown as written
+            // so any item list can be typed.
+            I.Attach.SetToDefaultForExtend();
+            I.Attach.Extend.Initialize(char16_t(0xF00C), 1, 1, 0);
+            I.Text = I.Attach.Extend.Text_ABC;
+            break;
+        case sdkSpecialFangZi:
+            I.Attach.SetToDefaultForFangZi(afztFangZi, lscsFull, false);
+            I.Text = I.Attach.FangZi.Text_ABC;
+            break;
+        case sdkSpecialArc:
+            I.Attach.SetToDefaultForArc(lscsFull, false);
+            break;
+        case sdkBrace:
+            I.Attach.SetToDefaultForBrace();
             break;
         default:
             break;
@@ -316,6 +400,21 @@ QString Nuo4SymbolDialogCheck(const TrecNuo4FormInfo_EditSymbol& AInfo) {
                 return QStringLiteral("文字字数过多，超过了%1字(目前是%2字)。")
                     .arg(Nuo4CharArray2Capacity)
                     .arg(N);
+            break;
+        }
+        case sdkSpecialFangZi:
+            if (AInfo.Text.size() > 200)
+                return QStringLiteral("文字字数过多，超过了%1字(目前是%2字)。")
+                    .arg(200)
+                    .arg(AInfo.Text.size());
+            break;
+        case sdkExtend: {
+            if (IsWhiteText(AInfo.Text)) return QStringLiteral("扩展符号的代码不能是空的！");
+            TrecNuo4SymbolAttachExtend E;
+            E.Text_ABC = AInfo.Text;
+            TrecNuo4AttachExtendData D;
+            if (AInfo.Text.size() > 1000 || !E.GetData(D))
+                return QStringLiteral("ABC代码存在语法错误！注意通常应使用英文半角字符！");
             break;
         }
         default:
@@ -395,6 +494,16 @@ bool Nuo4CanEditSymbolFromDialog(const TNuo4SimpleBuffer& B,
                 return true;
             }
             return CanEditMemo_Highlight(B, T, Item, R);
+        }
+        case sdkDynamic:
+        case sdkOften:
+        case sdkExtend:
+        case sdkSpecialFangZi:
+        case sdkSpecialArc:
+        case sdkBrace: {
+            const TrecNuo4SectionItem_Attachments Item = ItemOf(AInfo);
+            if (T == setAdd) return CanEditAttachmentsItem(B, setAdd, I, Item, -1, R.Items);
+            return CanEditAttachmentsItem_Highlight(B, T, Item, R);
         }
     }
     return false;

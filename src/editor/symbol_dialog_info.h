@@ -32,7 +32,17 @@ enum TNuo4SymbolDialogKind : uint8_t {
     sdkAttachText,  // a special text: content, font usage, size, offset
     sdkLyricVerse,  // a verse: lyrics and prefix
     sdkMemo,        // a text box on a page
+    // Items of the attachments section, one kind each: the record is Attach, a text the kind
+    // holds (the special volta's label, the extend symbol's item list) is Text.
+    sdkDynamic,        // crescendo or diminuendo
+    sdkOften,          // an often-used mark
+    sdkExtend,         // an extend symbol
+    sdkSpecialFangZi,  // a special volta or line
+    sdkSpecialArc,     // a special arc
+    sdkBrace,          // a brace
 };
+// The attachments item type of an item kind (sdkDynamic...sdkBrace).
+bool Nuo4SymbolDialogItemType(TNuo4SymbolDialogKind AKind, TNuo4SectionAttachmentsItemType& AType);
 const char* EnumName(TNuo4SymbolDialogKind AValue);
 
 // One record for every kind: EditType and the value of the record's kind. Index is what the
@@ -43,7 +53,8 @@ const char* EnumName(TNuo4SymbolDialogKind AValue);
 //   edited, Index is unused;
 // - sdkAttachText (add), sdkLyricVerse (add): the owner note;
 // - sdkLyricVerse (change, remove): the verse;
-// - sdkMemo (add): the page.
+// - sdkMemo (add): the page;
+// - the attachments items: the owner (add); the highlighted item is the one changed.
 struct TrecNuo4FormInfo_EditSymbol {
     TNuo4SymbolDialogKind Kind = sdkNote;
     TNuo4SymbolEditType EditType = setAdd;

@@ -54,6 +54,12 @@ TEST(SymbolDialogs, EachKeyOpensItsDialogAndTheRecordBecomesTheEdit) {
     const char* WithSpecial =
         ".Voice\n1 2 | 3 4\n.Attachments\nText@1,1(0,-2.5) = AttachText1, x\n";
     const char* WithVolta = ".Voice\n1 2 |[1. 3 4 :| 5 6 |]\n";
+    const char* WithItems = ".Voice\n1 2 | 3 4\n.Attachments\n";
+    auto Item = [&](const char* ALine) {
+        static std::vector<std::string> Keep;
+        Keep.push_back(std::string(WithItems) + ALine + "\n");
+        return Keep.back().c_str();
+    };
     using TEdit = std::function<bool(TrecNuo4FormInfo_EditSymbol&)>;
     struct {
         const char* Text;
@@ -177,6 +183,36 @@ TEST(SymbolDialogs, EachKeyOpensItsDialogAndTheRecordBecomesTheEdit) {
              return true;
          },
          ".Voice", "我"},
+        // The attachments items: each kind's record rewritten in place, the location kept.
+        {Item("Dynamic@1,1(0.5,-2.5) = 15, True"), "F1 Tab Enter", "修改渐强渐弱",
+         [](auto& I) {
+             EXPECT_TRUE(I.Attach.ADynamic.bJianRuo);
+             I.Attach.ADynamic.bJianRuo = false;
+             I.Attach.ADynamic.Length = 20;
+             return true;
+         },
+         "Dynamic@1,1(0.50,-2.50) = 20.00, False, False, True", "15"},
+        {Item("Brace@1,1(-1.5,-0.5) = HuaKuoHao, Left, 20, []"), "F1 Tab Enter", "修改连谱号",
+         [](auto& I) {
+             I.Attach.Brace.Direction = abdRight;
+             I.Attach.Brace.Length = 7;
+             return true;
+         },
+         "= HuaKuoHao, Right, 7.0, []", "Left"},
+        // A special volta's text is coded like a special text's.
+        {Item("FangZi@1,1(0,-2.89) = Full, 20, 1."), "F1 Tab Enter", "修改特殊房子",
+         [](auto& I) {
+             EXPECT_EQ(U8(I.Text), "1.");
+             I.Text = u"2, 3";
+             return true;
+         },
+         "Full, 20.00, 2\\x002c 3", " 1."},
+        {Item("Extend@1,1(0,-2) = {\\xe123}"), "F1 Tab Enter", "修改扩展符号",
+         [](auto& I) {
+             I.EditType = setRemove;
+             return true;
+         },
+         ".Attachments", "Extend@"},
     };
     for (const auto& R : Rows) {
         const TDialogRun T = TypeWithDialog(R.Text, R.Keys, R.Edit);
@@ -226,6 +262,11 @@ TEST(SymbolDialogs, AddDialogsNeedTheirContext) {
         {"Right", sdkNote, [](auto& I) { I.Text = u"#5g"; }, "1 #5g2 3 4"},
         {"Shift+Right Shift+Right Shift+Right", sdkArc, [](auto& I) { I.Arc.TupletNumber = 3; },
          "{(3}1 2 3) 4"},
+        // An attachments item goes on the note left of the caret, with its kind's defaults.
+        {"Right", sdkDynamic, [](auto& I) { I.Attach.ADynamic.bJianRuo = true; },
+         "1 2 3 4\r\r.Attachments\rDynamic@1,1(0.50,-2.50) = 15.00, True, False, True"},
+        // No note left of the caret: no item dialog.
+        {"", sdkBrace, nullptr, ""},
         // A selection present: the voice symbol's add dialog is never shown.
         {"Shift+Right", sdkBarline, nullptr, ""},
         // No selection of two notes: no arc dialog.
@@ -293,6 +334,10 @@ TEST(SymbolDialogs, ChecksGiveTheirMessages) {
         {Info(sdkMemo, setAdd, Long999 + u"\n"), "文字字数过多，超过了1000字(目前是1001字)。"},
         {Info(sdkMemo, setChange, u"\n"), "文本框的文字不能是空的！"},
         {Info(sdkFangZi, setAdd, u" "), "房子的文字不能是空的！"},
+        {Info(sdkExtend, setAdd, u"{\\xf00c}"), ""},
+        {Info(sdkExtend, setChange, u"{\\xf00c"),
+         "ABC代码存在语法错误！注意通常应使用英文半角字符！"},
+        {Info(sdkExtend, setChange, u" "), "扩展符号的代码不能是空的！"},
     };
     for (const auto& R : Rows)
         EXPECT_EQ(Nuo4SymbolDialogCheck(R.Info).toStdString(), R.Message)
