@@ -44,11 +44,6 @@ for t in "${targets[@]}"; do
   if [ "$t" = fuzz_pipeline ]; then
     limits=(-max_len=6000 -timeout=1 -detect_leaks=0 -entropic=0)
     asan=detect_leaks=1:malloc_context_size=2
-  elif [ "$t" = fuzz_lyrics ]; then
-    # Every lyric written is read again to choose its form, so an input allocates thousands of
-    # short strings: the same unwinding and schedule costs, without the font caches.
-    limits+=(-entropic=0)
-    asan=detect_leaks=1:malloc_context_size=2
   fi
   echo "== $t for ${SECONDS_PER_TARGET}s (corpus $corpus)"
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=$asan \
