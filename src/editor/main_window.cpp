@@ -33,8 +33,7 @@
 
 namespace nuo4 {
 
-namespace {
-}
+namespace {}
 
 QString Nuo4DemoFolder() {
     return Nuo4ResourceFolder(QStringLiteral("demo"));

@@ -70,17 +70,23 @@ bool TFormNuo4Main::LoadFile(const QString& AGivenName) {
     const QString AFileName = Nuo4AbsoluteFileName(AGivenName);
     if (Nuo4MusicXml_IsFileName(QFile::encodeName(AFileName).toStdString()))
         return ImportMusicXmlFile(AFileName);
+    std::string Warning8;
     if (!AFileName.isEmpty()) {
         if (!QFileInfo(AFileName).isFile()) return false;
         QString Error;
         // A file that cannot be read or decoded changes nothing: the current text stays, so a
         // later save never writes an empty text over the file.
-        if (!ABCSynRichEdit->LoadFile(AFileName, Error)) {
+        std::u16string Text;
+        std::string Error8;
+        if (!ReadScoreFile(QFile::encodeName(AFileName).toStdString(), Text, Error8, nullptr,
+                           &Warning8)) {
+            Error = QString::fromStdString(Error8);
             ShowMessage(
                 QStringLiteral("打开文件失败!") +
                 (Error.isEmpty() ? QString() : QStringLiteral("\n") + Nuo4ChineseReason(Error)));
             return false;
         }
+        ABCSynRichEdit->LoadText(Text);
         SetLastFolder(lfkScore, QFileInfo(AFileName).absolutePath());
         if (FMyRecentFilesMenu) FMyRecentFilesMenu->Add(AFileName);
     } else {
@@ -115,12 +121,28 @@ bool TFormNuo4Main::LoadFile(const QString& AGivenName) {
         // A hidden window (a script, a test with its own sink) still hears of it.
         if (isVisible() || MessageSink) ShowMessage(M);
     }
+    // What the file was read with that differs from its bytes or from what it asks for.
+    QStringList M;
+    if (!Warning8.empty()) M << QStringLiteral("读入文件时：") + QString::fromStdString(Warning8);
+    // A refused paper item is not used: the score is laid out on the paper before it.
+    if (const TNuo4ABCBuffer* A = ABCSynRichEdit->ABCBuffer())
+        for (const TrecNuo4ABCParseInfo_OptionItem& I : A->Section_Options.Buffer)
+            if (I.ItemType == soitPaper && !I.bAllValuesAccepted) {
+                M << QStringLiteral(
+                    "页面设置（Paper）无效，已被忽略：纸张宽度和高度须大于10毫米、"
+                    "不超过5000毫米，页边距不能为负，且要留出排版的空间。");
+                break;
+            }
+    if (!M.isEmpty() && (isVisible() || MessageSink)) ShowMessage(M.join(QStringLiteral("\n\n")));
     return true;
 }
 
 void TFormNuo4Main::UpdateCaption() {
-    // "[*]" shows the unsaved-changes marker where the window's modified flag says so.
-    setWindowTitle(Nuo4WindowCaption(FFileNameOpened));
+    // "[*]" shows the unsaved-changes marker where the window's modified flag says so; a file
+    // another running copy edits is marked too: this window cannot save over it.
+    QString Title = Nuo4WindowCaption(FFileNameOpened);
+    if (bOpenedReadOnly) Title.replace(QStringLiteral("[*]"), QStringLiteral("[*] [只读]"));
+    setWindowTitle(Title);
     setWindowModified(ABCSynRichEdit->IsModified());
 }
 

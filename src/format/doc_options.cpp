@@ -1,4 +1,5 @@
 #include "format/doc_options.h"
+#include "format/paper_bounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,11 +66,20 @@ const char* EnumName(TNuo4CaseForArcConvertToFlat AValue) {
 // ---------------------------------------------------------------------------------------
 
 bool TrecNuo4DocOptionsParam_Paper::Check() const {
+    return PaperProblem(*this).empty();
+}
+
+std::string PaperProblem(const TrecNuo4DocOptionsParam_Paper& P) {
     // Written as negations so a NaN fails every test.
-    if (!(Width > 10) || !(Height > 10)) return false;
-    if (!(MarginLeft >= 0) || !(MarginRight >= 0) || !(MarginTop >= 0) || !(MarginBottom >= 0))
-        return false;
-    return GetLayoutWidth() > 0 && GetLayoutHeight() > 0;
+    const auto Side = [](float V) { return V > PaperMinMm && V <= PaperMaxMm; };
+    if (!Side(P.Width) || !Side(P.Height))
+        return "the paper's width and height must be above 10 mm and at most 5000 mm";
+    if (!(P.MarginLeft >= 0) || !(P.MarginRight >= 0) || !(P.MarginTop >= 0) ||
+        !(P.MarginBottom >= 0))
+        return "the paper's margins must not be negative";
+    if (!(P.GetLayoutWidth() > 0) || !(P.GetLayoutHeight() > 0))
+        return "the paper's margins leave no room to lay out";
+    return {};
 }
 
 namespace {
@@ -441,9 +451,7 @@ bool ReadOptionValue(TText AText, TKoRange R, int AIndex, TrecNuo4ABCParseInfo_O
         }
         case soitPaper: {
             auto& P = AItem.Param_Paper;
-            // Past 5 m no printer or page format takes it (a PDF page ends near 5.08 m).
-            constexpr float PaperMaxMm = 5000;
-            const auto Above10 = [](float V) { return V > 10 && V <= PaperMaxMm; };
+            const auto Above10 = [](float V) { return V > PaperMinMm && V <= PaperMaxMm; };
             float* Fields[6] = {&P.Width,       &P.Height,    &P.MarginLeft,
                                 &P.MarginRight, &P.MarginTop, &P.MarginBottom};
             if (AIndex < 2) return ReadFloatIn(AText, R, *Fields[AIndex], Above10);

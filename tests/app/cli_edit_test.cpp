@@ -91,5 +91,49 @@ TEST(CliEdit, TemporaryVoiceRequestsWriteInsideTheVoiceBraces) {
     EXPECT_EQ(RunTool({"edit", In, "branch-transpose", "1", "--highlight", "basic:0"}, J, Err), 1);
 }
 
+// Values that would be written as "inf", as digits no reader takes back, or as a paper no
+// page format holds are refused before any request runs: exit 2, nothing written.
+TEST(CliEdit, OverflowingValuesAndPaperOutOfRangeExit2) {
+    const std::string In =
+        WriteScore("nuo4_edit_overflow.nuoabc", ".Voice\r\n1 2 | 3 4 $\r\n5 6 |\r\n");
+    const std::string Out =
+        (std::filesystem::temp_directory_path() / "nuo4_edit_overflow_out.nuoabc").string();
+    const struct {
+        cli::TArgs Request;
+        const char* Message;
+    } Cases[] = {
+        {{"paragraph-indent", "1e308", "0,1"}, "argument 1 is out of range"},
+        {{"paragraph-indent", "-1000001", "0,1"}, "argument 1 is out of range"},
+        {{"paragraph-indent", "inf", "0,1"}, "argument 1 is out of range"},
+        {{"paragraph-indent", "nan", "0,1"}, "argument 1 is not a number"},
+        {{"change-aw", "0", "SetToValue", "1e39"}, "argument 3 is out of range"},
+        {{"paragraph-indent", "10", "0,99999999999"}, "argument 2 is not a range"},
+        {{"paper", "100000", "100000"}, "at most 5000 mm"},
+        {{"paper", "210", "5000.5"}, "at most 5000 mm"},
+        {{"paper", "10", "297"}, "above 10 mm"},
+        {{"paper", "210", "10.4", "0", "0", "0", "0"}, "once rounded to whole millimetres"},
+        {{"paper", "210", "297", "-1", "20", "20", "20"}, "margins must not be negative"},
+        {{"paper", "210", "297", "100", "110", "20", "20"}, "leave no room"},
+    };
+    for (const auto& C : Cases) {
+        std::filesystem::remove(Out);
+        cli::TArgs Args = {"edit", In};
+        Args.insert(Args.end(), C.Request.begin(), C.Request.end());
+        Args.insert(Args.end(), {"--caret", "0", "-o", Out});
+        std::string J, Err;
+        EXPECT_EQ(RunTool(Args, J, Err), 2) << C.Request[0] << " " << C.Request[1];
+        EXPECT_NE(Err.find(C.Message), std::string::npos) << Err;
+        EXPECT_FALSE(std::filesystem::exists(Out)) << C.Request[0] << " " << C.Request[1];
+    }
+    // The bounds themselves are taken, and written where the score reads them back.
+    std::string J, Err;
+    ASSERT_EQ(RunTool({"edit", In, "paper", "5000", "10.6", "1", "1", "1", "1", "-o", Out}, J, Err),
+              0)
+        << Err;
+    std::u16string Saved;
+    ASSERT_TRUE(ReadScoreFile(Out, Saved, Err)) << Err;
+    EXPECT_NE(Saved.find(u"Paper = 5000, 11, 1, 1, 1, 1\r\n"), std::u16string::npos);
+}
+
 }  // namespace
 #endif

@@ -143,6 +143,8 @@ TEST(ConcurrentEdits, ASecondWindowOnTheSameFileSaysSoAndOpensReadOnly) {
         ASSERT_EQ(Told.size(), 1);
         EXPECT_TRUE(Told[0].contains(A.Path)) << Told[0].toStdString();
         EXPECT_EQ(B.W->IsOpenedReadOnly(), !bEditAnyway);
+        EXPECT_EQ(B.W->windowTitle().contains(QStringLiteral("只读")), !bEditAnyway);
+        EXPECT_FALSE(A.W->windowTitle().contains(QStringLiteral("只读")));
 
         Edit(*B.W);
         const QByteArray Before = FileBytes(A.Path);
@@ -164,6 +166,46 @@ TEST(ConcurrentEdits, ASecondWindowOnTheSameFileSaysSoAndOpensReadOnly) {
         ASSERT_TRUE(C.W->LoadFile(A.Path));
         EXPECT_EQ(CTold, 0);
     }
+}
+
+// What a file is read with that differs from its bytes is said once it is open.
+TEST(ConcurrentEdits, OpeningSaysWhatWasReadDifferently) {
+    QByteArray OddUtf16;
+    for (const char C : QByteArray(".Voice\r\n1 2 3\r\n")) OddUtf16 += QByteArray(1, C) + '\0';
+    OddUtf16 += 'Q';
+    const struct {
+        QByteArray Bytes;
+        const char* Said;  // nullptr: nothing
+    } Rows[] = {
+        {OddUtf16, "0x51 at offset 30"},
+        {".Options\r\nPaper = 100000, 100000\r\n.Voice\r\n1\r\n", "5000毫米"},
+        {".Options\r\nPaper = 210, 297, 150, 150\r\n.Voice\r\n1\r\n", "5000毫米"},
+        {".Options\r\nPaper = 5000, 5000\r\n.Voice\r\n1\r\n", nullptr},
+        {".Voice\r\n1 2\r\n", nullptr},
+    };
+    for (const auto& R : Rows) {
+        TDiskFixture F;
+        QFile File(F.Path);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(R.Bytes);
+        File.close();
+        ASSERT_TRUE(F.W->LoadFile(F.Path));
+        if (!R.Said) {
+            EXPECT_TRUE(F.Messages.isEmpty()) << F.Messages.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(F.Messages.size(), 1) << R.Bytes.toStdString();
+        EXPECT_TRUE(F.Messages[0].contains(QString::fromUtf8(R.Said)))
+            << F.Messages[0].toStdString();
+    }
+    // The odd byte is dropped, the rest read as the text it is.
+    TDiskFixture F;
+    QFile File(F.Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(OddUtf16);
+    File.close();
+    ASSERT_TRUE(F.W->LoadFile(F.Path));
+    EXPECT_EQ(F.W->TextEditor()->GetABCText(), u".Voice\r1 2 3\r");
 }
 
 TEST(ConcurrentEdits, ClosingWithUnsavedEditsAlwaysAsks) {

@@ -127,8 +127,13 @@ TKoRange EditArg_Range(const TArgs& A, size_t I) {
         const int32_t V = EditArg_Int(A, I);
         return TKoRange(V, 1);
     }
-    const int32_t From = EditArg_Int({S.substr(0, Comma)}, 0);
-    const int32_t To = EditArg_Int({S.substr(Comma + 1)}, 0);
+    int32_t From = 0, To = 0;
+    try {
+        From = EditArg_Int({S.substr(0, Comma)}, 0);
+        To = EditArg_Int({S.substr(Comma + 1)}, 0);
+    } catch (const TEditArgError&) {
+        From = -1;  // named below as this argument, not as the first
+    }
     if (From < 0 || To < From)
         throw TEditArgError{"argument " + std::to_string(I + 1) + " is not a range A,B: '" + S +
                             "'"};

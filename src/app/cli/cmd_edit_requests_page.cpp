@@ -3,11 +3,15 @@
 
 #include <QString>
 #include <cctype>
+#include <cmath>
 
 #include "app/cli/cmd_edit_requests.h"
 #include "edit/edit_page.h"
 #include "edit/edit_sections.h"
 #include "edit/edit_tidy.h"
+#include "editor/dialog_edits.h"
+#include "format/abc_buffer.h"
+#include "format/paper_bounds.h"
 #include "layout/simple_buffer.h"
 
 namespace nuo4::cli {
@@ -51,6 +55,33 @@ bool OutOfPage(TrecNuo4EditResult& R, bool AOk, TNuo4ABCTextReplaceItems&& AItem
     return AOk;
 }
 
+// The 设置页面 dialog's answer: the paper's sides (and margins, else the score's own), refused as
+// an argument error when the paper would not lay out or print.
+bool SetPaper(TNuo4SimpleBuffer& B, const TArgs& A, TrecNuo4EditResult& R) {
+    const TNuo4ABCBuffer* Text = B.GetABCBuffer();
+    if (!Text) throw TEditArgError{"the score has no text"};
+    const TrecNuo4DocOptions Old = Nuo4DocOptionsOfText(*Text);
+    TrecNuo4DocOptions New = Old;
+    TrecNuo4DocOptionsParam_Paper& P = New.Param_Paper;
+    float* Fields[6] = {&P.Width,       &P.Height,    &P.MarginLeft,
+                        &P.MarginRight, &P.MarginTop, &P.MarginBottom};
+    for (size_t I = 0; I < A.size() && I < 6; ++I) *Fields[I] = float(EditArg_Double(A, I));
+    if (const std::string Problem = PaperProblem(P); !Problem.empty()) throw TEditArgError{Problem};
+    // The score keeps whole millimetres: what it would read back must lay out as well.
+    for (float* F : Fields) *F = std::nearbyint(*F);
+    if (const std::string Problem = PaperProblem(P); !Problem.empty())
+        throw TEditArgError{Problem + " (once rounded to whole millimetres)"};
+    const TrecNuo4ABCTextReplaceItem Item = Nuo4OptionsEditItem(*Text, Old, New, {soitPaper});
+    if (Item.IsInvalid()) {
+        R = TrecNuo4EditResult::Refused("the paper is already so");
+        return false;
+    }
+    TNuo4ABCTextReplaceItems Items;
+    Items.AddItem(Item);
+    R = TrecNuo4EditResult::Accepted(std::move(Items));
+    return true;
+}
+
 }  // namespace
 
 std::vector<TEditRequestRow> EditRequestRows_Page() {
@@ -77,6 +108,9 @@ std::vector<TEditRequestRow> EditRequestRows_Page() {
          [](B_& B, S_&, const TArgs& A, R_& R) {
              return CanEditMemoText_Highlight(B, Text16(A, 0), R);
          }},
+        {"paper", "WIDTH HEIGHT [LEFT RIGHT TOP BOTTOM]",
+         "the paper's size and margins in mm (sides above 10 and at most 5000)", 2, 6,
+         [](B_& B, S_&, const TArgs& A, R_& R) { return SetPaper(B, A, R); }},
         {"title-block-add", "PAGE", "a title block with the score's title on PAGE (F6)", 1, 1,
          [](B_& B, S_&, const TArgs& A, R_& R) {
              return CanAddTitleBlockAsPageSymbol_Page(B, EditArg_Int(A, 0), R);
