@@ -492,7 +492,6 @@ void TFormNuo4Main::CreateToolBars() {
             ecAddMemo);
     Command(FToolBars[4], QStringLiteral("标题块"), QStringLiteral("在当前页添加标题块 (F6)"),
             ecAddPageTitleBlock);
-    (void)Pending;
     CreateLayoutToolBars();
 }
 
