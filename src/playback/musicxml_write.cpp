@@ -235,7 +235,8 @@ class TWriter {
         TrecNuo4Meter Meter;
         double Tempo = 120;
         B.GetMelodyInfo_FromTitleBlock(Meter, Key, Tempo);
-        InitMeter = Meter;
+        // A voice that opens with its own meter starts in it, whatever the title says.
+        InitMeter = B.MeasureInfoArray.empty() ? Meter : B.MeasureInfoArray.front().Meter;
         InitTempo = Tempo;
         InitKey = KeyOfSemitones(Key);
         if (B.GetABCBuffer())

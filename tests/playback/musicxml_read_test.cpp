@@ -164,8 +164,10 @@ TEST(MusicXmlRead, EverySuiteFileReadsAndLaysOut) {
 TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
     Nuo4Render_Init();
     std::vector<std::pair<std::string, std::u16string>> Scores;
-    for (const char* Name : {"/resources/demo/huanle.nuoabc", "/resources/demo/molihua.nuoabc",
-                             "/resources/demo/liangzhilaohu.nuoabc"}) {
+    // The typed folk song opens its voice with a meter the title does not give.
+    for (const char* Name :
+         {"/resources/demo/huanle.nuoabc", "/resources/demo/molihua.nuoabc",
+          "/resources/demo/liangzhilaohu.nuoabc", "/tests/app/references/type_folk_song.nuoabc"}) {
         std::u16string Text;
         std::string Error;
         ASSERT_TRUE(ReadScoreFile(std::string(NUO4_SOURCE_DIR) + Name, Text, Error)) << Name;
