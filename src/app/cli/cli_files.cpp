@@ -35,4 +35,25 @@ bool WriteOutputFile(const std::string& APath, std::string_view ABytes, const ch
     return false;
 }
 
+bool ReadInputOutputArgs(const std::vector<std::string>& AArgs, const char* ACommand,
+                         const char* AMissing, const char* AUsage, std::string& AInput,
+                         std::string& AOutput, std::ostream& AErr) {
+    for (size_t I = 0; I < AArgs.size(); ++I) {
+        if (AArgs[I] == "-o" && I + 1 < AArgs.size()) {
+            AOutput = AArgs[++I];
+        } else if (!AArgs[I].empty() && AArgs[I][0] != '-' && AInput.empty()) {
+            AInput = AArgs[I];
+        } else {
+            AErr << "nuo4-cli " << ACommand << ": unexpected argument '" << AArgs[I] << "'"
+                 << AUsage;
+            return false;
+        }
+    }
+    if (AInput.empty() || AOutput.empty()) {
+        AErr << "nuo4-cli " << ACommand << ": " << AMissing << AUsage;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace nuo4::cli

@@ -12,20 +12,9 @@ namespace nuo4::cli {
 int RunMusicXml(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     static const char* const Usage = " (usage: nuo4-cli musicxml FILE -o OUT.musicxml)\n";
     std::string Input, Output;
-    for (size_t I = 0; I < AArgs.size(); ++I) {
-        if (AArgs[I] == "-o" && I + 1 < AArgs.size()) {
-            Output = AArgs[++I];
-        } else if (!AArgs[I].empty() && AArgs[I][0] != '-' && Input.empty()) {
-            Input = AArgs[I];
-        } else {
-            AErr << "nuo4-cli musicxml: unexpected argument '" << AArgs[I] << "'" << Usage;
-            return 2;
-        }
-    }
-    if (Input.empty() || Output.empty()) {
-        AErr << "nuo4-cli musicxml: expected a score file and -o OUT.musicxml" << Usage;
+    if (!ReadInputOutputArgs(AArgs, "musicxml", "expected a score file and -o OUT.musicxml", Usage,
+                             Input, Output, AErr))
         return 2;
-    }
     TLayoutDocument Doc;
     std::string Error;
     if (!LoadLayoutDocument(Input, Doc, Error)) {

@@ -14,16 +14,19 @@ TLayoutDocument::~TLayoutDocument() {
     if (App) Nuo4Render_Done();
 }
 
+std::unique_ptr<QGuiApplication> MakeCliGuiApp() {
+    if (QCoreApplication::instance()) return nullptr;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int Argc = 1;
+    static char Name[] = "nuo4-cli";
+    static char* Argv[] = {Name, nullptr};
+    return std::make_unique<QGuiApplication>(Argc, Argv);
+}
+
 bool LoadLayoutDocument(const std::string& APath, TLayoutDocument& ADoc, std::string& AError) {
     std::u16string Text;
     if (!ReadScoreFile(APath, Text, AError, &ADoc.Encoding)) return false;
-    if (!QCoreApplication::instance()) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int Argc = 1;
-        static char Name[] = "nuo4-cli";
-        static char* Argv[] = {Name, nullptr};
-        ADoc.App = std::make_unique<QGuiApplication>(Argc, Argv);
-    }
+    ADoc.App = MakeCliGuiApp();
     Nuo4Render_Init();
     ADoc.ABCBuffer = std::make_unique<TNuo4ABCBuffer>(Text);
     // Texts of the voice and the attachments are measured and outlined while building.

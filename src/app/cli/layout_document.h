@@ -22,6 +22,9 @@ struct TLayoutDocument {
     ~TLayoutDocument();
 };
 
+// The GUI application that fonts need, made offscreen when headless; null when one exists.
+std::unique_ptr<QGuiApplication> MakeCliGuiApp();
+
 // Reads and lays out a score; false with a message when the file cannot be read.
 bool LoadLayoutDocument(const std::string& APath, TLayoutDocument& ADoc, std::string& AError);
 
