@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "dialog_test_support.h"
 #include "edit/edit_apply.h"
 #include "editor/dialogs.h"
 #include "editor/new_file_dialog.h"
@@ -21,55 +22,11 @@
 namespace nuo4 {
 namespace {
 
-// Runs AStep on the next modal dialog once its command has shown it.
-void OnNextDialog(std::function<void(QDialog*)> AStep) {
-    auto* T = new QTimer;
-    T->setInterval(5);
-    QObject::connect(T, &QTimer::timeout, [T, AStep] {
-        auto* D = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!D || !D->isVisible()) return;
-        T->stop();
-        T->deleteLater();
-        // NUO4_DIALOG_SHOTS=folder: a picture of every dialog as it opens, to look at.
-        const QString Shots = qEnvironmentVariable("NUO4_DIALOG_SHOTS");
-        if (!Shots.isEmpty())
-            D->grab().save(Shots + QLatin1Char('/') + D->windowTitle() + QStringLiteral(".png"));
-        AStep(D);
-    });
-    T->start();
-}
-
-// Sets a field as a user would: text, switch ("0"/"1") or choice (the item's value).
-void SetField(QDialog* D, const QString& AName, const QString& AValue) {
-    QWidget* W = D->findChild<QWidget*>(AName);
-    ASSERT_TRUE(W) << AName.toStdString();
-    if (auto* E = qobject_cast<QLineEdit*>(W)) E->setText(AValue);
-    if (auto* C = qobject_cast<QCheckBox*>(W)) C->setChecked(AValue == QStringLiteral("1"));
-    if (auto* C = qobject_cast<QComboBox*>(W)) {
-        const int I = C->findData(AValue.toInt());
-        ASSERT_GE(I, 0) << AName.toStdString();
-        C->setCurrentIndex(I);
-    }
-}
+using namespace dialogtest;
 
 QString FieldText(QDialog* D, const QString& AName) {
     auto* E = D->findChild<QLineEdit*>(AName);
     return E ? E->text() : QStringLiteral("<none>");
-}
-
-void Click(QDialog* D, const char* AButton) {
-    QPushButton* B = D->findChild<QPushButton*>(QString::fromLatin1(AButton));
-    ASSERT_TRUE(B);
-    B->click();
-}
-
-// Every message label of the dialog, joined.
-QString Messages(QDialog* D) {
-    QStringList L;
-    for (QLabel* M : D->findChildren<QLabel*>())
-        if (M->styleSheet().contains(QStringLiteral("c00000")) && !M->text().isEmpty())
-            L << M->text();
-    return L.join(QLatin1Char('|'));
 }
 
 using TFields = std::vector<std::pair<QString, QString>>;

@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "dialog_test_support.h"
 #include "editor/dialogs.h"
 #include "editor/key_host.h"
 #include "editor_test_support.h"
 
 namespace nuo4 {
 namespace {
+
+using namespace dialogtest;
 
 struct TDialogRun {
     std::u16string Text;
@@ -348,22 +351,6 @@ TEST(SymbolDialogs, ChecksGiveTheirMessages) {
 }
 
 // ---- The dialogs themselves, in the editor --------------------------------------------------
-
-void OnNextDialog(std::function<void(QDialog*)> AStep) {
-    auto* T = new QTimer;
-    T->setInterval(5);
-    QObject::connect(T, &QTimer::timeout, [T, AStep] {
-        auto* D = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!D || !D->isVisible()) return;
-        T->stop();
-        T->deleteLater();
-        const QString Shots = qEnvironmentVariable("NUO4_DIALOG_SHOTS");
-        if (!Shots.isEmpty())
-            D->grab().save(Shots + QLatin1Char('/') + D->windowTitle() + QStringLiteral(".png"));
-        AStep(D);
-    });
-    T->start();
-}
 
 void Press(TEditorWindowFixture& F, Qt::Key AKey, Qt::KeyboardModifiers AMods = {}) {
     QTest::keyClick(F.View(), AKey, AMods);

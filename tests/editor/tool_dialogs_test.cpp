@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "dialog_test_support.h"
 #include "editor_test_support.h"
 #include "layout/buffer_highlight.h"
 #include "layout/simple_buffer.h"
@@ -22,48 +23,7 @@
 namespace nuo4 {
 namespace {
 
-// Runs AStep on the next modal dialog once it is shown.
-void OnNextDialog(std::function<void(QDialog*)> AStep) {
-    auto* T = new QTimer;
-    T->setInterval(5);
-    QObject::connect(T, &QTimer::timeout, [T, AStep] {
-        auto* D = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!D || !D->isVisible()) return;
-        T->stop();
-        T->deleteLater();
-        const QString Shots = qEnvironmentVariable("NUO4_DIALOG_SHOTS");
-        if (!Shots.isEmpty())
-            D->grab().save(Shots + QLatin1Char('/') + D->windowTitle() + QStringLiteral(".png"));
-        AStep(D);
-    });
-    T->start();
-}
-
-void SetField(QDialog* D, const QString& AName, const QString& AValue) {
-    QWidget* W = D->findChild<QWidget*>(AName);
-    ASSERT_TRUE(W) << AName.toStdString();
-    if (auto* E = qobject_cast<QLineEdit*>(W)) E->setText(AValue);
-    if (auto* C = qobject_cast<QCheckBox*>(W)) C->setChecked(AValue == QStringLiteral("1"));
-    if (auto* C = qobject_cast<QComboBox*>(W)) {
-        const int I = C->findData(AValue.toInt());
-        ASSERT_GE(I, 0) << AName.toStdString();
-        C->setCurrentIndex(I);
-    }
-}
-
-void Click(QDialog* D, const QString& AButton) {
-    QPushButton* B = D->findChild<QPushButton*>(AButton);
-    ASSERT_TRUE(B) << AButton.toStdString();
-    B->click();
-}
-
-QString Messages(QDialog* D) {
-    QStringList L;
-    for (QLabel* M : D->findChildren<QLabel*>())
-        if (M->styleSheet().contains(QStringLiteral("c00000")) && !M->text().isEmpty())
-            L << M->text();
-    return L.join(QLatin1Char('|'));
-}
+using namespace dialogtest;
 
 const char* const Branch = "Branch@1,2(0,-3) = False, 4, 4, 0, {5 6-- 7}, {}";
 
