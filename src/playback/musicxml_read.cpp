@@ -13,10 +13,12 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <set>
 #include <sstream>
 
 #include "format/abc_buffer.h"
 #include "format/abc_common.h"
+#include "format/attach_branch.h"
 #include "format/lyric_data.h"
 #include "format/music_common.h"
 #include "format/section_title.h"
@@ -166,6 +168,8 @@ struct TSym {
     int32_t Lane = -1;
     const TEvent* Event = nullptr;  // the first piece of a note carries its lyrics
     int64_t Onset = 0;
+    std::u16string Pitch;  // of a note or rest: its pitch text and written value
+    int64_t Written = 0;
 };
 
 enum TArcKind : uint8_t { akTuplet, akTie, akSlur };
@@ -188,6 +192,7 @@ class TWriter {
         CollectMeasureFacts();
         BuildLanes();
         for (int32_t L = 0; L < int32_t(Lanes.size()); ++L) ChooseOctave(Lanes[size_t(L)]);
+        PlaceBranches();
         Emit();
         Out.Text = Document();
         Out.Parts = int32_t(Lanes.size());
@@ -195,6 +200,13 @@ class TWriter {
     }
 
   private:
+    // A passage of a further voice written as a temporary voice on the melody of its staff.
+    struct TBranch {
+        int32_t Part = 0, Staff = 1, Measure = 0;
+        int64_t Onset = 0;  // of its first note, where its owner is sought
+        TrecNuo4SymbolAttachBranch Record;
+    };
+
     void LeftOut(const std::string& AWhat, int32_t ACount = 1) { Out.LeftOut[AWhat] += ACount; }
 
     // The meter and key in force at each measure (the first part's), and each measure's length:
@@ -326,6 +338,146 @@ class TWriter {
         L.OctaveShift = Best;
     }
 
+    // ---- Further voices as temporary voices ---------------------------------------------------
+
+    // A further voice of a staff (not the staff's first, its melody) is written as temporary
+    // voices on the melody when each of its passages (the runs of consecutive measures in which
+    // it sounds) fits one:
+    //  - a passage is at most MaxBranchMeasures measures long: a temporary voice is laid out on
+    //    one line and cannot wrap with the melody it stands under;
+    //  - the meter stays the same through it and a temporary voice can state it (numerator up
+    //    to 99, denominator up to 9);
+    //  - its voice text and its lyrics stay within a temporary voice's 1000 characters each.
+    // A voice of which any passage does not fit stays a braced part of its own, as a whole, so
+    // that none of it is lost. A temporary voice starts at the eighth its first note falls in
+    // (at most the 20th, the furthest it can state) and ends with its last note; its arcs,
+    // tuplets and lyrics are its own, its octave dots those of the melody it stands with.
+    static constexpr int32_t MaxBranchMeasures = 4;
+
+    void PlaceBranches() {
+        for (int32_t L = int32_t(Lanes.size()) - 1; L > 0; --L) {
+            int32_t Melody = -1;
+            for (int32_t K = 0; K < L && Melody < 0; ++K)
+                if (Lanes[size_t(K)].Part == Lanes[size_t(L)].Part &&
+                    Lanes[size_t(K)].Staff == Lanes[size_t(L)].Staff)
+                    Melody = K;
+            std::vector<TBranch> Made;
+            if (Melody < 0 || !MakeBranches(L, Melody, Made)) continue;
+            Branches.insert(Branches.end(), Made.begin(), Made.end());
+            Lanes.erase(Lanes.begin() + L);
+        }
+        // The names of the parts left: numbered only where a part still has several lanes.
+        for (TLane& Lane : Lanes) {
+            int32_t Count = 0, Ordinal = 0;
+            for (const TLane& Other : Lanes)
+                if (Other.Part == Lane.Part) {
+                    ++Count;
+                    if (&Other == &Lane) Ordinal = Count;
+                }
+            Lane.Name = S.Parts[size_t(Lane.Part)].Name;
+            if (Count > 1 && !Lane.Name.empty()) Lane.Name += u" " + U16(std::to_string(Ordinal));
+        }
+    }
+
+    // The temporary voices of lane L, one a passage; false when a passage does not fit (what
+    // writing them counted as left out is then dropped with them).
+    bool MakeBranches(int32_t L, int32_t AMelody, std::vector<TBranch>& AMade) {
+        TLane& Lane = Lanes[size_t(L)];
+        std::vector<std::pair<int32_t, int32_t>> Passages;
+        for (int32_t M = 0; M < MeasureCount; ++M) {
+            const auto& Events = Lane.Measures[size_t(M)].Events;
+            if (std::all_of(Events.begin(), Events.end(), [](const TEvent& E) { return E.bRest; }))
+                continue;
+            if (!Passages.empty() && Passages.back().second == M - 1)
+                Passages.back().second = M;
+            else
+                Passages.push_back({M, M});
+        }
+        if (Passages.empty()) return false;
+        for (const auto& [A, B] : Passages) {
+            if (B - A + 1 > MaxBranchMeasures) return false;
+            const auto [N, D] = Meters[size_t(A)];
+            if (N < 0 || N > 99 || D < 0 || D > 9) return false;
+            for (int32_t M = A; M <= B; ++M)
+                if (Meters[size_t(M)] != Meters[size_t(A)]) return false;
+        }
+        // Written apart from the score's symbols, which are not begun yet.
+        std::map<std::string, int32_t> Counted;
+        std::swap(Counted, Out.LeftOut);
+        const int32_t Shift = Lane.OctaveShift;
+        Lane.OctaveShift = Lanes[size_t(AMelody)].OctaveShift;
+        bool bFits = true;
+        for (const auto& [A, B] : Passages) {
+            Syms.clear();
+            LineOf.clear();
+            Arcs.clear();
+            TupletDepth.clear();
+            int64_t Onset = 0;
+            for (const TEvent& E : Lane.Measures[size_t(A)].Events)
+                if (!E.bRest) {
+                    Onset = E.Onset;
+                    break;
+                }
+            const int32_t Start = int32_t(std::min<int64_t>(Onset / (Q / 2), 20));
+            int32_t OpenTie = -1, OpenTuplet = -1;
+            std::vector<int32_t> OpenSlurs;
+            int64_t Written = 0, First = 0;
+            std::pair<int32_t, int32_t> Ratio{0, 0};
+            for (int32_t M = A; M <= B; ++M) {
+                WriteMeasure(L, M, OpenTie, OpenSlurs, OpenTuplet, Written, First, Ratio,
+                             M == A ? Start * (Q / 2) : 0, M < B);
+                if (M < B) AddSym(u"|", L, M);
+            }
+            TBranch Br;
+            Br.Part = Lane.Part;
+            Br.Staff = Lane.Staff;
+            Br.Measure = A;
+            Br.Onset = Onset;
+            const std::u16string Voice = VoiceText(false), Words = WordsText(L);
+            if (Voice.empty() || Voice.size() > 1000 || Words.size() > 1000) {
+                bFits = false;
+                break;
+            }
+            Br.Record.bAutoAlign = true;
+            Br.Record.InitMeter.Initialize(Meters[size_t(A)].first, Meters[size_t(A)].second);
+            Br.Record.InitBeatPos_8thCount = Start;
+            Br.Record.SetABCText_Voice(Voice);
+            Br.Record.SetABCText_Lyrics(Words);
+            AMade.push_back(std::move(Br));
+        }
+        Syms.clear();
+        LineOf.clear();
+        Arcs.clear();
+        TupletDepth.clear();
+        std::swap(Counted, Out.LeftOut);
+        if (!bFits) {
+            Lane.OctaveShift = Shift;
+            AMade.clear();
+            return false;
+        }
+        for (const auto& [Name, Count] : Counted) Out.LeftOut[Name] += Count;
+        return true;
+    }
+
+    // The temporary voices, each on the melody's first note or rest at its first note.
+    std::u16string BranchesText() {
+        std::u16string T;
+        for (const TBranch& Br : Branches) {
+            int32_t Melody = -1;
+            for (int32_t K = 0; K < int32_t(Lanes.size()) && Melody < 0; ++K)
+                if (Lanes[size_t(K)].Part == Br.Part && Lanes[size_t(K)].Staff == Br.Staff)
+                    Melody = K;
+            const int32_t Owner = Melody < 0 ? -1 : OwnerOf(Melody, Br.Measure, Br.Onset);
+            if (Owner < 0) {
+                LeftOut("temporary voice");
+                continue;
+            }
+            T += U16("Branch@@" + std::to_string(Owner + 1) + "(0.00,-3.00) = ") +
+                 Br.Record.ToABCText() + u"\r";
+        }
+        return T;
+    }
+
     // ---- Writing the lanes --------------------------------------------------------------------
 
     struct TRemembered {
@@ -435,6 +587,7 @@ class TWriter {
         std::vector<std::pair<int32_t, int32_t>> TupletRatio(Lanes.size(), {0, 0});
         TKey Key = Keys.empty() ? TKey() : Keys[0];
         std::pair<int32_t, int32_t> Meter = Meters.empty() ? std::make_pair(0, 0) : Meters[0];
+        TupletDepth.clear();
         for (int32_t Sys = 0; Sys < MeasureCount; Sys += std::max(1, PerSystem)) {
             const int32_t End = std::min(MeasureCount, Sys + std::max(1, PerSystem));
             for (int32_t L = 0; L < int32_t(Lanes.size()); ++L) {
@@ -534,12 +687,13 @@ class TWriter {
 
     void WriteMeasure(int32_t L, int32_t M, int32_t& AOpenTie, std::vector<int32_t>& AOpenSlurs,
                       int32_t& AOpenTuplet, int64_t& ATupletWritten, int64_t& ATupletFirst,
-                      std::pair<int32_t, int32_t>& ARatio) {
+                      std::pair<int32_t, int32_t>& ARatio, int64_t AFrom = 0,
+                      bool bTrailingRest = true) {
         TLane& Lane = Lanes[size_t(L)];
         const std::vector<TEvent>& Events = Lane.Measures[size_t(M)].Events;
         const int64_t Beat = BeatTicks(M);
         std::vector<TRemembered> Remember;
-        int64_t Cursor = 0;
+        int64_t Cursor = AFrom;
         auto Rest = [&](int64_t AFrom, int64_t ATo) {
             for (int64_t P : Pieces(AFrom, ATo - AFrom, Beat, true)) {
                 AddSym(u"0" + std::u16string(DurationText(P)), L, M, true, AFrom);
@@ -547,14 +701,16 @@ class TWriter {
             }
         };
         for (const TEvent& E : Events) {
+            if (E.Onset < AFrom) continue;
             if (E.Onset > Cursor) {
-                if (AOpenTuplet >= 0) CloseTuplet(L, AOpenTuplet, ATupletWritten);
+                if (AOpenTuplet >= 0) CloseTuplet(L, AOpenTuplet, ATupletWritten, &AOpenTie);
                 Rest(Cursor, E.Onset);
             }
             Cursor = E.Onset + E.Dur;
             std::vector<int32_t> Midi;
             const std::u16string Pitch = PitchesText(E, Lane, M, Remember, Midi);
             const TNote& Head = *E.Notes.front();
+            CountNestedTuplet(L, Head);
             // A tuplet: written values scaled by the time modification.
             const bool bTuplet = E.Actual > 0 && E.Normal > 0 && E.Actual != E.Normal &&
                                  (E.Dur * E.Actual) % E.Normal == 0 &&
@@ -563,7 +719,7 @@ class TWriter {
                 LeftOut("unwritable tuplet");
             if (AOpenTuplet >= 0 && (!bTuplet || ARatio != std::make_pair(E.Actual, E.Normal) ||
                                      (Head.bTupletStart && Lanes.size() > 0 && ATupletWritten > 0)))
-                CloseTuplet(L, AOpenTuplet, ATupletWritten);
+                CloseTuplet(L, AOpenTuplet, ATupletWritten, &AOpenTie);
             std::vector<int64_t> Parts = bTuplet ? std::vector<int64_t>{E.Dur * E.Actual / E.Normal}
                                                  : Pieces(E.Onset, E.Dur, Beat, E.bRest);
             const int32_t First = int32_t(Syms.size());
@@ -573,6 +729,8 @@ class TWriter {
                 TSym& Sym = Syms[size_t(I)];
                 Sym.bPitched = !E.bRest;
                 Sym.Midi = Midi;
+                Sym.Pitch = Pitch;
+                Sym.Written = Parts[K];
                 if (K == 0) {
                     Sym.Event = &E;
                     Sym.Grace = GraceText(E, Lane, M);
@@ -581,7 +739,7 @@ class TWriter {
                 if (K > 0 && !E.bRest) Arcs.push_back({I - 1, I, akTie});
                 T += bTuplet ? E.Dur : Parts[K];
             }
-            const int32_t Last = int32_t(Syms.size()) - 1;
+            int32_t Last = int32_t(Syms.size()) - 1;
             if (bTuplet) {
                 if (AOpenTuplet < 0) {
                     AOpenTuplet = First;
@@ -592,7 +750,8 @@ class TWriter {
                 ATupletWritten += Parts[0];
                 if (Head.bTupletStop || (!Head.bTupletStart && !Head.bTupletStop &&
                                          ATupletWritten >= ATupletFirst * E.Actual))
-                    CloseTuplet(L, AOpenTuplet, ATupletWritten);
+                    CloseTuplet(L, AOpenTuplet, ATupletWritten, &AOpenTie);
+                Last = int32_t(Syms.size()) - 1;
             }
             if (E.bRest) continue;
             // Ties and slurs of the notes written before.
@@ -613,15 +772,51 @@ class TWriter {
             if (bTieStart) AOpenTie = Last;
         }
         if (AOpenTuplet >= 0 && Cursor < Lengths[size_t(M)])
-            CloseTuplet(L, AOpenTuplet, ATupletWritten);
-        if (Cursor < Lengths[size_t(M)]) Rest(Cursor, Lengths[size_t(M)]);
-        if (AOpenTuplet >= 0) CloseTuplet(L, AOpenTuplet, ATupletWritten);
+            CloseTuplet(L, AOpenTuplet, ATupletWritten, &AOpenTie);
+        if (Cursor < Lengths[size_t(M)] && bTrailingRest) Rest(Cursor, Lengths[size_t(M)]);
+        if (AOpenTuplet >= 0) CloseTuplet(L, AOpenTuplet, ATupletWritten, &AOpenTie);
     }
 
-    void CloseTuplet(int32_t /*ALane*/, int32_t& AOpen, int64_t& AWritten) {
-        const int32_t Last = int32_t(Syms.size()) - 1;
-        const TSym& First = Syms[size_t(AOpen)];
-        const TEvent* E = First.Event;
+    // A note takes its value from one tuplet bracket only, so a bracket inside another is
+    // written with the ratio both make together, and the outer bracket is cut where its notes'
+    // ratio changes: its ratio stays on each piece, the one bracket over them all is lost.
+    void CountNestedTuplet(int32_t L, const TNote& AHead) {
+        if (TupletDepth.size() <= size_t(L)) TupletDepth.resize(size_t(L) + 1, {0, false});
+        auto& [Depth, bCounted] = TupletDepth[size_t(L)];
+        if (Depth == 0 && AHead.TupletStarts > 0) bCounted = false;
+        Depth = std::min(Depth + AHead.TupletStarts, 64);
+        if (Depth >= 2 && !bCounted) {
+            LeftOut("nested tuplet bracket");
+            bCounted = true;
+        }
+        Depth = std::max(0, Depth - AHead.TupletStops);
+    }
+
+    // The bracket over the tuplet's notes from AOpen to the last symbol written. A bracket ends
+    // on a later note than it starts, so a tuplet of one note (a piece of a bracket cut by a
+    // nested one) is written as two tied halves under it.
+    void CloseTuplet(int32_t /*ALane*/, int32_t& AOpen, int64_t& AWritten,
+                     int32_t* AOpenTie = nullptr) {
+        int32_t Last = int32_t(Syms.size()) - 1;
+        const TEvent* E = Syms[size_t(AOpen)].Event;
+        if (E && Last == AOpen && Syms[size_t(Last)].bNote && Syms[size_t(Last)].Written % 2 == 0 &&
+            DurationText(Syms[size_t(Last)].Written / 2)) {
+            TSym& One = Syms[size_t(Last)];
+            One.Written /= 2;
+            One.Text = One.Pitch + DurationText(One.Written);
+            TSym Half = One;
+            Half.Event = nullptr;
+            Half.Grace.clear();
+            Half.Articulations.clear();
+            Half.Onset += E->Dur / 2;
+            Syms.push_back(std::move(Half));
+            LineOf.push_back(LineOf.back());
+            for (TArc& A : Arcs)
+                if (A.End == Last && A.Kind == akSlur) A.End = Last + 1;
+            if (Syms[size_t(Last)].bPitched) Arcs.push_back({Last, Last + 1, akTie});
+            if (AOpenTie && *AOpenTie == Last) *AOpenTie = Last + 1;
+            ++Last;
+        }
         if (E && Last >= AOpen) {
             char Buf[32];
             std::snprintf(Buf, sizeof Buf, "{(%d:%d}", int(E->Actual), int(E->Normal));
@@ -671,6 +866,7 @@ class TWriter {
         // Accepted intervals in a map keyed by start for crossing tests.
         std::multimap<int32_t, int32_t> ByStart;  // start -> end
         std::multimap<int32_t, int32_t> ByEnd;    // end -> start
+        std::set<std::pair<int32_t, int32_t>> TupletRanges;
         for (const TArc& A : Sorted) {
             if (A.End <= A.Start) continue;
             bool bCross = false, bSame = false;
@@ -689,9 +885,12 @@ class TWriter {
                         bCross = true;
                         break;
                     }
+            // A tie may share its notes with a tuplet's bracket (a tuplet of one note halved).
             auto Range = ByStart.equal_range(A.Start);
             for (auto It = Range.first; It != Range.second; ++It)
-                if (It->second == A.End) bSame = true;
+                if (It->second == A.End &&
+                    !(A.Kind == akTie && TupletRanges.count({A.Start, A.End})))
+                    bSame = true;
             if (bCross || bSame) {
                 if (A.Kind != akSlur || bCross)
                     LeftOut(A.Kind == akSlur  ? "crossing slur"
@@ -712,6 +911,7 @@ class TWriter {
             // The nesting the text can hold: a tie's notes must stay neighbours.
             ByStart.insert({A.Start, A.End});
             ByEnd.insert({A.End, A.Start});
+            if (A.Kind == akTuplet) TupletRanges.insert({A.Start, A.End});
             Kept.push_back(A);
         }
         return Kept;
@@ -719,7 +919,8 @@ class TWriter {
 
     // ---- The document -------------------------------------------------------------------------
 
-    std::u16string VoiceText() {
+    // The symbols as voice text; a temporary voice's text stays on one line (bLines false).
+    std::u16string VoiceText(bool bLines = true) {
         const std::vector<TArc> Kept = NestedArcs();
         std::vector<std::vector<const TArc*>> Starts(Syms.size());
         std::vector<int32_t> Ends(Syms.size(), 0);
@@ -734,7 +935,7 @@ class TWriter {
             const TSym& Sym = Syms[I];
             const bool bAfterBar = I > 0 && !Syms[I - 1].bNote && !Syms[I - 1].Text.empty() &&
                                    (Syms[I - 1].Text[0] == u'|' || Syms[I - 1].Text[0] == u':');
-            if (LineOf[I] != CurLine || (OnLine >= 16 && bAfterBar)) {
+            if (bLines && (LineOf[I] != CurLine || (OnLine >= 16 && bAfterBar))) {
                 if (!T.empty() && T.back() == u' ') T.pop_back();
                 T += u"\r";
                 CurLine = LineOf[I];
@@ -775,7 +976,10 @@ class TWriter {
         return W;
     }
 
-    std::u16string WordsText() {
+    // The verses of every lane, or of lane AOnly alone as a temporary voice writes them: a
+    // verse a line (escaped line breaks between them), its words on one line.
+    std::u16string WordsText(int32_t AOnly = -1) {
+        const bool bBranch = AOnly >= 0;
         // Every note and rest of the text in order: what the lyric skips count.
         std::u16string T;
         std::vector<int32_t> NoteOrdinal(Syms.size(), -1);
@@ -783,6 +987,7 @@ class TWriter {
         for (size_t I = 0; I < Syms.size(); ++I)
             if (Syms[I].bNote) NoteOrdinal[I] = Count++;
         for (int32_t L = 0; L < int32_t(Lanes.size()); ++L) {
+            if (bBranch && L != AOnly) continue;
             int32_t MaxVerse = 0;
             for (const TSym& Sym : Syms)
                 if (Sym.Lane == L && Sym.Event && !Sym.Event->bRest)
@@ -805,15 +1010,17 @@ class TWriter {
                     } else {
                         const int32_t Skip = NoteOrdinal[I] - NoteOrdinal[size_t(Prev)] - 1;
                         Verse += std::u16string(size_t(std::max(0, Skip)), u'/');
-                        Verse += LineOf[I] != PrevLine || Words % 16 == 0 ? u"\r" : u" ";
+                        Verse +=
+                            !bBranch && (LineOf[I] != PrevLine || Words % 16 == 0) ? u"\r" : u" ";
                     }
-                    if (Prev < 0) Verse += u"\r";
+                    if (Prev < 0) Verse += bBranch ? u" " : u"\r";
                     Verse += W;
                     Prev = int32_t(I);
                     PrevLine = LineOf[I];
                     ++Words;
                 }
-                if (!Verse.empty()) T += Verse + u"\r";
+                if (!Verse.empty()) T += (bBranch && !T.empty() ? u"\\n" : u"") + Verse;
+                if (!Verse.empty() && !bBranch) T += u"\r";
             }
             if (MaxVerse > 9) LeftOut("extra lyric verse", MaxVerse - 9);
         }
@@ -915,7 +1122,7 @@ class TWriter {
             u"\r.Options\r\r.Fonts\r\r";
         T += Title.ToABCText(true);
         T += u"\r.Voice\r" + Voice + u"\r\r.Words\r" + WordsText() + u"\r.Attachments\r" +
-             AttachmentsText() + BracesText() + u"\r.Page\r";
+             AttachmentsText() + BranchesText() + BracesText() + u"\r.Page\r";
         return T;
     }
 
@@ -947,7 +1154,9 @@ class TWriter {
     std::vector<int32_t> LineOf;
     int32_t Line = 0;
     std::vector<TArc> Arcs;
-    std::vector<std::vector<int32_t>> NotesOf;  // note symbols by lane and measure
+    std::vector<std::vector<int32_t>> NotesOf;          // note symbols by lane and measure
+    std::vector<std::pair<int32_t, bool>> TupletDepth;  // by lane: brackets open, nesting counted
+    std::vector<TBranch> Branches;
 };
 
 bool LooksLikeZip(const std::string& ABytes) {

@@ -31,7 +31,8 @@ struct TNote {
     bool bTieStart = false, bTieStop = false;
     int32_t SlurStarts = 0, SlurStops = 0;
     bool bTupletStart = false, bTupletStop = false;
-    std::vector<std::string> Articulations;  // DunYin, ZhongYin, ... names of the score text
+    int32_t TupletStarts = 0, TupletStops = 0;  // brackets opened and closed here (nesting)
+    std::vector<std::string> Articulations;     // DunYin, ZhongYin, ... names of the score text
     std::vector<TLyric> Lyrics;
 };
 

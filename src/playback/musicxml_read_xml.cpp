@@ -444,8 +444,14 @@ class TParser {
                 if (Type == u"stop") ++Note.SlurStops;
                 R.skipCurrentElement();
             } else if (N == u"tuplet") {
-                if (Type == u"start") Note.bTupletStart = true;
-                if (Type == u"stop") Note.bTupletStop = true;
+                if (Type == u"start") {
+                    Note.bTupletStart = true;
+                    ++Note.TupletStarts;
+                }
+                if (Type == u"stop") {
+                    Note.bTupletStop = true;
+                    ++Note.TupletStops;
+                }
                 R.skipCurrentElement();
             } else if (N == u"fermata") {
                 Note.Articulations.push_back("YanYin");

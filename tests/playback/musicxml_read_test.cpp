@@ -117,10 +117,11 @@ TEST(MusicXmlRead, SuiteFilesGiveTheirJianpu) {
         // Lyrics: every verse, hyphenated syllables, a melisma skips its notes.
         {"61b-MultipleLyrics.xml", u"{1=C}{4/4}", u"5 5 5 5 | 5 5 5 5 |]",
          u"W3@@1: {[6., 7.TRA-]} {[LA-]} {[LA,]} {[JA!_]}/ {[TRA-]}/ {[RA...]}", nullptr},
-        // Two voices on a staff: braced parts, each with its lyrics.
+        // Two voices on a staff: the melody with its lyrics (the second voice stands under it as
+        // a temporary voice).
         {"42a-MultiVoice-TwoVoicesOnStaff-Lyrics.xml", nullptr,
-         u"\"MusicXML\\sPart\\s2\" {ZhongYin,YanYin}1g- 7 5", u"W1@@18: This is the/ lyrics of",
-         nullptr},
+         u"{ZhongYin,YanYin}3- 2 7d | 0 2 (7dd. 1_) | 0 0 0 0 |]",
+         u"W1@@1: This is the/ lyrics of {[Voice1]}", nullptr},
         // A compressed archive.
         {"90a-Compressed-MusicXML.mxl", nullptr, u"|]", nullptr, nullptr},
     };
