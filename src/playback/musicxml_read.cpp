@@ -15,6 +15,7 @@
 #include <numeric>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "format/abc_buffer.h"
 #include "format/abc_common.h"
@@ -462,6 +463,10 @@ class TWriter {
     // The temporary voices, each on the melody's first note or rest at its first note.
     std::u16string BranchesText() {
         std::u16string T;
+        // In the order of the parts, staves and measures they stand in.
+        std::stable_sort(Branches.begin(), Branches.end(), [](const TBranch& A, const TBranch& B) {
+            return std::tie(A.Part, A.Staff, A.Measure) < std::tie(B.Part, B.Staff, B.Measure);
+        });
         for (const TBranch& Br : Branches) {
             int32_t Melody = -1;
             for (int32_t K = 0; K < int32_t(Lanes.size()) && Melody < 0; ++K)
