@@ -1,7 +1,8 @@
 // The model of a MusicXML document written as a jianpu score text. Every staff voice becomes a
-// lane of symbols (its first voice the melody, further voices braced parts of their own); the
-// lanes are cut into measures, notes into jianpu durations, and the arcs (ties, slurs, tuplets)
-// kept only where the text's nesting can hold them, so that the melody sounds as written.
+// lane of symbols (its first voice the melody; a further voice temporary voices under it where
+// its passages fit them, else a braced part of its own); the lanes are cut into measures, notes
+// into jianpu durations, and the arcs (ties, slurs, tuplets) kept only where the text's nesting
+// can hold them, so that the melody sounds as written.
 
 #include "playback/musicxml_read.h"
 

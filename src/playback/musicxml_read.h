@@ -2,7 +2,8 @@
 // Reading MusicXML (partwise, timewise and compressed .mxl) into a jianpu score text: keys as
 // "1=", pitches as degrees with octave dots and accidentals, durations in jianpu's beat grouping,
 // ties, tuplets, graces, chords, lyrics of every verse, repeats and endings, several staves as
-// braced parts. What jianpu cannot say is counted in the summary.
+// braced parts, further voices of a staff as temporary voices where they fit (else as parts).
+// What jianpu cannot say is counted in the summary.
 
 #include <map>
 #include <string>
