@@ -1,10 +1,11 @@
 #pragma once
 // The laid-out score as a MusicXML 4.0 partwise document, so that a score written here opens in
 // staff-notation editors. The structure stays as written: repeats are repeat bar lines and
-// voltas are endings (not unfolded). Parts are the parts of multi-part system lines (a
-// single-part line belongs to the first part; the others rest through it). Pitches are the
-// sounding pitches of the key, spelled with the key's sharps or flats; durations count 480
-// divisions per quarter note.
+// voltas are endings (not unfolded), except a repeat inside another, which is written out twice
+// since the format's backward repeat always goes back to the latest forward one. Parts are the
+// parts of multi-part system lines (a single-part line belongs to the first part; the others rest
+// through it). Pitches are the sounding pitches of the key, spelled with the key's sharps or flats;
+// durations count 480 divisions per quarter note.
 
 #include <string>
 

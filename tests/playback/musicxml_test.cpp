@@ -26,7 +26,8 @@ namespace {
 
 struct TXmlFacts {
     std::multiset<int> StruckPitches;  // pitched notes that start a sound, graces included
-    int Parts = 0, Forward = 0, Backward = 0;
+    std::vector<int> StruckInOrder;    // the same, as written
+    int Parts = 0, Measures = 0, Forward = 0, Backward = 0;
     std::vector<std::string> Endings;  // "number:type" in order
     std::string Error;
 };
@@ -44,6 +45,7 @@ TXmlFacts ReadFacts(const std::string& AXml) {
         const QString N = R.name().toString();
         if (R.isStartElement()) {
             if (N == "part") ++F.Parts;
+            if (N == "measure" && F.Parts == 1) ++F.Measures;
             if (N == "note") bInNote = true, bRest = bTieStop = bPitch = false, Alter = 0;
             if (bInNote && N == "rest") bRest = true;
             if (bInNote && N == "pitch") bPitch = true;
@@ -57,8 +59,10 @@ TXmlFacts ReadFacts(const std::string& AXml) {
                 F.Endings.push_back(R.attributes().value("number").toString().toStdString() + ":" +
                                     R.attributes().value("type").toString().toStdString());
         } else if (R.isEndElement() && N == "note") {
-            if (bPitch && !bRest && !bTieStop)
+            if (bPitch && !bRest && !bTieStop) {
                 F.StruckPitches.insert((Octave + 1) * 12 + Steps.at(Step) + Alter);
+                F.StruckInOrder.push_back((Octave + 1) * 12 + Steps.at(Step) + Alter);
+            }
             bInNote = false;
         }
     }
@@ -149,6 +153,50 @@ TEST(MusicXml, DemoScoresAreWellFormedAndStrikeTheMelodysNotes) {
         EXPECT_EQ(Stats.StruckNotes, int(Want.size()));
 
         ExpectValid(Xml, Dir.filePath(QString::fromUtf8(C.Name) + ".musicxml"));
+    }
+}
+
+// The format's backward repeat goes back to the latest forward one, so a repeat inside another
+// is written out twice without its bar lines; the outer repeat and repeats side by side stay.
+TEST(MusicXml, NestedRepeatsAreWrittenOut) {
+    Nuo4Render_Init();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::u16string Head = u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r";
+    struct {
+        const char* Name;
+        std::u16string Voice;
+        int Measures, Forward, Backward;
+        std::vector<int> Struck;
+    } const Cases[] = {
+        {"one inside another",
+         u"|: 1 2 3 4 |: 5 6 5 6 :| 7 1' 7 6 :| 5--- |]",
+         5,
+         1,
+         1,
+         {60, 62, 64, 65, 67, 69, 67, 69, 67, 69, 67, 69, 71, 72, 71, 69, 67}},
+        {"three deep",
+         u"|: 1--- |: 2--- |: 3--- :| 4--- :| 5--- :| 6--- |]",
+         11,
+         1,
+         1,
+         {60, 62, 64, 64, 65, 62, 64, 64, 65, 67, 69}},
+        {"side by side", u"|: 1--- :| |: 2--- :| 3--- |]", 3, 2, 2, {60, 62, 64}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4ABCBuffer ABC(Head + C.Voice + u"\r");
+        TNuo4SimpleBuffer B(&ABC);
+        TrecNuo4MusicXmlStats Stats;
+        const std::string Xml = Nuo4MusicXml_Write(B, &Stats);
+        const TXmlFacts F = ReadFacts(Xml);
+        ASSERT_EQ(F.Error, "");
+        EXPECT_EQ(F.Measures, C.Measures);
+        EXPECT_EQ(Stats.Measures, C.Measures);
+        EXPECT_EQ(F.Forward, C.Forward);
+        EXPECT_EQ(F.Backward, C.Backward);
+        EXPECT_EQ(F.StruckInOrder, C.Struck);
+        ExpectValid(Xml, Dir.filePath(QString::fromUtf8(C.Name).replace(' ', '_') + ".musicxml"));
     }
 }
 
