@@ -16,6 +16,7 @@
 #include "layout/arc_placement.h"
 #include "layout/layout_system.h"
 #include "layout/simple_buffer.h"
+#include "playback/gm_programs.h"
 #include "playback/melody.h"
 #include "playback/melody_dynamics.h"
 #include "playback/repeat_info.h"
@@ -231,7 +232,8 @@ struct TDirection {
 
 class TWriter {
   public:
-    explicit TWriter(const TNuo4SimpleBuffer& ABuffer) : B(ABuffer), W(&Out) {
+    TWriter(const TNuo4SimpleBuffer& ABuffer, const TMidiBufferInitStatus* APlay)
+        : B(ABuffer), Play(APlay), W(&Out) {
         TrecNuo4Meter Meter;
         double Tempo = 120;
         B.GetMelodyInfo_FromTitleBlock(Meter, Key, Tempo);
@@ -364,17 +366,19 @@ class TWriter {
                 Name = APartCount == 1 ? QStringLiteral("Melody")
                                        : QStringLiteral("Part %1").arg(P + 1);
             Text("part-name", Name);
-            // An instrument and its channel, so that players sound each part on its own.
+            // The instrument the part plays with and its channel, as the MIDI export sounds it,
+            // so that players sound each part on its own.
             const QString Id = QStringLiteral("P%1-I1").arg(P + 1);
+            const int32_t Ch = TNuo4Melody::GetMidiChannelFromPartIndex(P);
+            const int32_t Program = Play && Ch >= 0 ? Play->Voices[size_t(Ch)] % 128 : 0;
             W.writeStartElement(QStringLiteral("score-instrument"));
             W.writeAttribute(QStringLiteral("id"), Id);
-            Text("instrument-name", QStringLiteral("Piano"));
+            Text("instrument-name", QString::fromUtf8(Nuo4GmProgramName(Program)));
             W.writeEndElement();
             W.writeStartElement(QStringLiteral("midi-instrument"));
             W.writeAttribute(QStringLiteral("id"), Id);
-            const int32_t Ch = TNuo4Melody::GetMidiChannelFromPartIndex(P);
             Text("midi-channel", QString::number(Ch >= 0 ? Ch + 1 : 1));
-            Text("midi-program", QStringLiteral("1"));
+            Text("midi-program", QString::number(Program + 1));
             W.writeEndElement();
             W.writeEndElement();
             for (const TGroup& G : Groups)
@@ -1422,6 +1426,7 @@ class TWriter {
     };
 
     const TNuo4SimpleBuffer& B;
+    const TMidiBufferInitStatus* Play = nullptr;
     QByteArray Out;
     QXmlStreamWriter W;
     static constexpr size_t MaxSlurNumber = 16;
@@ -1449,8 +1454,9 @@ class TWriter {
 
 }  // namespace
 
-std::string Nuo4MusicXml_Write(const TNuo4SimpleBuffer& B, TrecNuo4MusicXmlStats* AStats) {
-    return TWriter(B).Write(AStats);
+std::string Nuo4MusicXml_Write(const TNuo4SimpleBuffer& B, TrecNuo4MusicXmlStats* AStats,
+                               const TMidiBufferInitStatus* APlay) {
+    return TWriter(B, APlay).Write(AStats);
 }
 
 }  // namespace nuo4

@@ -12,6 +12,7 @@
 namespace nuo4 {
 
 class TNuo4SimpleBuffer;
+struct TMidiBufferInitStatus;
 
 struct TrecNuo4MusicXmlStats {
     int32_t Parts = 0;
@@ -19,7 +20,9 @@ struct TrecNuo4MusicXmlStats {
     int32_t StruckNotes = 0;  // notes that start a sound (not rests, not tie ends), graces too
 };
 
-// The document, UTF-8.
-std::string Nuo4MusicXml_Write(const TNuo4SimpleBuffer& B, TrecNuo4MusicXmlStats* AStats = nullptr);
+// The document, UTF-8. Each part's instrument is the program of its channel in APlay (the play
+// settings the MIDI export uses), a piano without them; the metronome is no part.
+std::string Nuo4MusicXml_Write(const TNuo4SimpleBuffer& B, TrecNuo4MusicXmlStats* AStats = nullptr,
+                               const TMidiBufferInitStatus* APlay = nullptr);
 
 }  // namespace nuo4

@@ -200,6 +200,51 @@ TEST(MusicXml, NestedRepeatsAreWrittenOut) {
     }
 }
 
+// Each part names the instrument and channel the MIDI export plays it with, from the same play
+// settings; the metronome's channel is no part.
+TEST(MusicXml, PartsCarryThePlaySettingsInstruments) {
+    Nuo4Render_Init();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    std::u16string Text;
+    std::string Error;
+    ASSERT_TRUE(ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/liangzhilaohu.nuoabc", Text, Error));
+    TNuo4ABCBuffer ABC(Text);
+    TNuo4SimpleBuffer B(&ABC);
+    TrecNuo4Melody_PlayInfo Info;
+    Info.InitStatus.Voices[0] = 40;   // violin
+    Info.InitStatus.Voices[1] = 109;  // bagpipe, 110 as the play window numbers it
+    Info.InitStatus.Voices[9] = 5;
+    const std::string Set = Compact(Nuo4MusicXml_Write(B, nullptr, &Info.InitStatus));
+    const std::string Unset = Compact(Nuo4MusicXml_Write(B, nullptr));
+    auto Part = [](int AId, const char* AName, int AChannel, int AProgram) {
+        return "<score-instrument id=\"P" + std::to_string(AId) + "-I1\"><instrument-name>" +
+               AName + "</instrument-name></score-instrument><midi-instrument id=\"P" +
+               std::to_string(AId) + "-I1\"><midi-channel>" + std::to_string(AChannel) +
+               "</midi-channel><midi-program>" + std::to_string(AProgram) +
+               "</midi-program></midi-instrument>";
+    };
+    EXPECT_NE(Set.find(Part(1, "\u5c0f\u63d0\u7434", 1, 41)), std::string::npos) << Set;
+    EXPECT_NE(Set.find(Part(2, "\u98ce\u7b1b", 2, 110)), std::string::npos);
+    EXPECT_NE(Unset.find(Part(2, "\u5927\u94a2\u7434", 2, 1)), std::string::npos);
+    EXPECT_EQ(Set.find("<midi-channel>10</midi-channel>"), std::string::npos);
+    EXPECT_EQ(Set.find("P3-I1"), std::string::npos);
+
+    // The MIDI export strikes each part with the program its score-part names.
+    TNuo4Melody Melody;
+    ASSERT_TRUE(Melody_MakeBuffer(B, Info, Melody));
+    for (int Ch : {0, 1}) {
+        SCOPED_TRACE(Ch);
+        int Program = -1;
+        for (const TMidiEventType& E : Melody.MidiBuffer().ChannelEvents(Ch))
+            if (E.Kind == mekProgramChange) Program = E.Data1;
+        EXPECT_EQ(Program, Info.InitStatus.Voices[size_t(Ch)]);
+        EXPECT_GT(Melody.MidiBuffer().NoteOnCount(Ch), 0);
+    }
+    ExpectValid(Nuo4MusicXml_Write(B, nullptr, &Info.InitStatus),
+                Dir.filePath("instruments.musicxml"));
+}
+
 TEST(MusicXml, EveryNotationTheWriterKnowsValidates) {
     Nuo4Render_Init();
     QTemporaryDir Dir;
