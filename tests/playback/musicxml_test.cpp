@@ -368,6 +368,9 @@ TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
          Head + u"1 2 3 4 | \"{1=bB}\" 1 2 3 4 |]\r",
          {"<attributes><key><fifths>-2</fifths></key></attributes><note><pitch><step>B</"
           "step><alter>-1</alter>"}},
+        {"a key in plain words",
+         Head + u"1 2 3 4 | \"\u8f6c1=D\" 1 2 3 4 |]\r",
+         {"<attributes><key><fifths>2</fifths></key></attributes><note><pitch><step>D</step>"}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
