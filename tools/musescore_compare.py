@@ -77,7 +77,7 @@ def read_midi(path):
                 i += 2 if two else 1
                 if kind == 0x90 and d2 > 0 and channel != 9:
                     events.append((tick, d1))
-    tempos.sort()
+    tempos.sort(key=lambda t: t[0])  # stable: of two tempos at one tick the later holds
 
     def seconds(tick):
         t, last_tick, us = 0.0, 0, 500000

@@ -12,6 +12,23 @@
 namespace nuo4 {
 
 bool Nuo4AttachTextKeyChange(TText AText_ABC, int32_t& AKey) {
+    // A text that is only a key in words ("1=D", "转1=bB") is read as the key it shows.
+    {
+        size_t From = AText_ABC.find_first_not_of(u' ');
+        if (From != TText::npos && AText_ABC[From] == u'\u8F6C')
+            From = AText_ABC.find_first_not_of(u' ', From + 1);
+        const size_t To = AText_ABC.find_last_not_of(u' ');
+        TrecNuo4KeyAndMeters KM;
+        int32_t End = -1;
+        if (From != TText::npos && To != TText::npos && To >= From + 2 &&
+            AText_ABC.compare(From, 2, u"1=") == 0 &&
+            ReadKeyAndMeters(AText_ABC, TKoRange::FromStartEnd(int32_t(From), int32_t(To)), KM,
+                             End) &&
+            End == int32_t(To) && KM.Key.IsValid() && KM.Meters.empty()) {
+            AKey = KM.Key.ToKey12();
+            return true;
+        }
+    }
     // "转{1=D}" and a plain "{1=D}" drawn in the score both change the sounding key.
     for (size_t Open = AText_ABC.find(u'{'); Open != TText::npos;
          Open = AText_ABC.find(u'{', Open + 1)) {

@@ -98,6 +98,7 @@ class TMidiBuffer {
     double TotalTime() const { return FTotalTime; }  // ms of the last event
     // Where the music ends, in quarter notes: after its last rests, which have no event.
     void SetEndTime_4th(double AtTime_4th) { FEndTime_4th = std::max(0.0, AtTime_4th); }
+    double EndTime_4th() const { return FEndTime_4th; }
     // Milliseconds of the end of the music or of the last event, whichever is later.
     double EndTime() const;
     double TotalTime_4th() const { return FTotalTime_4th; }  // quarter notes

@@ -36,8 +36,8 @@ std::string Meta(uint8_t AType, const std::string& AData) {
     return S + AData;
 }
 
-// The track chunk: events sorted by tick (stable), then the end of track.
-std::string Track(std::vector<TTrackEvent> AEvents) {
+// The track chunk: events sorted by tick (stable), then the end of track, not before AEndTick.
+std::string Track(std::vector<TTrackEvent> AEvents, int64_t AEndTick) {
     std::stable_sort(AEvents.begin(), AEvents.end(),
                      [](const TTrackEvent& A, const TTrackEvent& B) {
                          return A.Tick != B.Tick ? A.Tick < B.Tick : A.Order < B.Order;
@@ -49,7 +49,7 @@ std::string Track(std::vector<TTrackEvent> AEvents) {
         Body += E.Bytes;
         Prev = E.Tick;
     }
-    PutVarLen(Body, 0);
+    PutVarLen(Body, uint32_t(std::min<int64_t>(std::max<int64_t>(0, AEndTick - Prev), 0x0FFFFFFF)));
     Body += std::string{char(0xFF), char(0x2F), char(0x00)};
     std::string Chunk = "MTrk";
     PutBE(Chunk, uint32_t(Body.size()), 4);
@@ -73,6 +73,8 @@ int32_t TMidiWrite::KeySharps(int32_t ASemitones) {
 
 std::string TMidiWrite::ToBytes(const std::string& ASongTitle) const {
     std::vector<std::string> Tracks;
+    // Every track lasts to the end of the music, so that its final rests are heard.
+    const int64_t EndTick = TickOf(MidiBuffer.EndTime_4th());
     // The conductor track.
     std::vector<TTrackEvent> Conductor;
     if (!ASongTitle.empty()) Conductor.push_back({0, 0, Meta(0x03, ASongTitle)});
@@ -97,7 +99,7 @@ std::string TMidiWrite::ToBytes(const std::string& ASongTitle) const {
         }
         Conductor.push_back({Tick, 0, D});
     }
-    Tracks.push_back(Track(std::move(Conductor)));
+    Tracks.push_back(Track(std::move(Conductor), EndTick));
 
     for (int32_t C = 0; C < 16; ++C) {
         if (!MidiBuffer.ChannelHasNotes(C)) continue;
@@ -129,7 +131,7 @@ std::string TMidiWrite::ToBytes(const std::string& ASongTitle) const {
             for (; Open[K] > 0; --Open[K])
                 Events.push_back(
                     {LastTick, 1 + mekNoteOff, std::string{char(0x80 | C), char(K), char(64)}});
-        Tracks.push_back(Track(std::move(Events)));
+        Tracks.push_back(Track(std::move(Events), EndTick));
     }
 
     std::string Out = "MThd";

@@ -16,6 +16,7 @@
 #include "layout/arc_placement.h"
 #include "layout/layout_system.h"
 #include "layout/simple_buffer.h"
+#include "playback/gm_programs.h"
 #include "playback/melody.h"
 #include "playback/melody_dynamics.h"
 #include "playback/repeat_info.h"
@@ -231,7 +232,8 @@ struct TDirection {
 
 class TWriter {
   public:
-    explicit TWriter(const TNuo4SimpleBuffer& ABuffer) : B(ABuffer), W(&Out) {
+    TWriter(const TNuo4SimpleBuffer& ABuffer, const TMidiBufferInitStatus* APlay)
+        : B(ABuffer), Play(APlay), W(&Out) {
         TrecNuo4Meter Meter;
         double Tempo = 120;
         B.GetMelodyInfo_FromTitleBlock(Meter, Key, Tempo);
@@ -264,17 +266,21 @@ class TWriter {
         W.writeStartElement(QStringLiteral("score-partwise"));
         W.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
         WriteHeader(int32_t(Parts.size()));
+        // Every part follows the first part's repeats, as players read them from it.
+        std::vector<TWrittenMeasure> Order;
+        if (!Parts.empty() && !Parts[0].empty())
+            Unfold(PlanRepeats(Parts[0]), 0, Parts[0].size() - 1, Parts[0].size(), Order);
         for (size_t P = 0; P < Parts.size(); ++P) {
             W.writeStartElement(QStringLiteral("part"));
             W.writeAttribute(QStringLiteral("id"), QStringLiteral("P%1").arg(P + 1));
-            WritePart(Parts[P], int32_t(P));
+            WritePart(Parts[P], int32_t(P), Order);
             W.writeEndElement();
         }
         W.writeEndElement();
         W.writeEndDocument();
         if (AStats) {
             AStats->Parts = int32_t(Parts.size());
-            AStats->Measures = Parts.empty() ? 0 : int32_t(Parts[0].size());
+            AStats->Measures = int32_t(Order.size());
             AStats->StruckNotes = Struck;
         }
         return Out.toStdString();
@@ -360,17 +366,19 @@ class TWriter {
                 Name = APartCount == 1 ? QStringLiteral("Melody")
                                        : QStringLiteral("Part %1").arg(P + 1);
             Text("part-name", Name);
-            // An instrument and its channel, so that players sound each part on its own.
+            // The instrument the part plays with and its channel, as the MIDI export sounds it,
+            // so that players sound each part on its own.
             const QString Id = QStringLiteral("P%1-I1").arg(P + 1);
+            const int32_t Ch = TNuo4Melody::GetMidiChannelFromPartIndex(P);
+            const int32_t Program = Play && Ch >= 0 ? Play->Voices[size_t(Ch)] % 128 : 0;
             W.writeStartElement(QStringLiteral("score-instrument"));
             W.writeAttribute(QStringLiteral("id"), Id);
-            Text("instrument-name", QStringLiteral("Piano"));
+            Text("instrument-name", QString::fromUtf8(Nuo4GmProgramName(Program)));
             W.writeEndElement();
             W.writeStartElement(QStringLiteral("midi-instrument"));
             W.writeAttribute(QStringLiteral("id"), Id);
-            const int32_t Ch = TNuo4Melody::GetMidiChannelFromPartIndex(P);
             Text("midi-channel", QString::number(Ch >= 0 ? Ch + 1 : 1));
-            Text("midi-program", QStringLiteral("1"));
+            Text("midi-program", QString::number(Program + 1));
             W.writeEndElement();
             W.writeEndElement();
             for (const TGroup& G : Groups)
@@ -931,12 +939,18 @@ class TWriter {
         }
     }
 
-    // The measures that begin a repeat: after a start-repeat bar line, and after an end-repeat
-    // when the next end-repeat has no start of its own (it goes back to the music after the
-    // former one, where other programs would go back to the beginning).
-    std::vector<bool> RepeatStarts(const std::vector<TMeasure>& AMeasures) const {
-        std::vector<bool> Fwd(AMeasures.size(), false), Bwd(AMeasures.size(), false);
-        for (size_t K = 0; K < AMeasures.size(); ++K) {
+    // Where repeats begin, and the repeats that lie inside another. A repeat begins after a
+    // start-repeat bar line, and after an end-repeat when the next end-repeat has no start of
+    // its own (it goes back to the music after the former one, where other programs would go
+    // back to the beginning). Start and end bar lines pair like brackets.
+    struct TRepeatPlan {
+        std::vector<bool> Starts;
+        std::vector<int32_t> NestedEnd;  // by a nested repeat's first measure: its last; else -1
+    };
+    TRepeatPlan PlanRepeats(const std::vector<TMeasure>& AMeasures) const {
+        const size_t N = AMeasures.size();
+        std::vector<bool> Fwd(N, false), Bwd(N, false);
+        for (size_t K = 0; K < N; ++K) {
             if (AMeasures[K].MeasureIndex < 0) continue;
             const TKoRange R =
                 B.MeasureInfoArray[size_t(AMeasures[K].MeasureIndex)].BasicIndexRange;
@@ -948,26 +962,65 @@ class TWriter {
             const TNuo4BarlineStyle Style = Last ? Last->Rec().BarlineStyle : blsNormal;
             Bwd[K] = Last && (Style == blsRepeatEnd || Style == blsRepeatBoth);
             if (Last && (Style == blsRepeatStart || Style == blsRepeatBoth) &&
-                !(Last == First && R.Length == 1) && K + 1 < AMeasures.size())
+                !(Last == First && R.Length == 1) && K + 1 < N)
                 Fwd[K + 1] = true;
         }
+        auto HasVolta = [&](size_t AFrom, size_t ATo) {
+            for (size_t K = AFrom; K <= ATo && K < N; ++K)
+                if (VoltaStart.count(AMeasures[K].MeasureIndex) ||
+                    VoltaEnd.count(AMeasures[K].MeasureIndex))
+                    return true;
+            return false;
+        };
+        TRepeatPlan Plan{Fwd, std::vector<int32_t>(N, -1)};
+        std::vector<size_t> Open;
         int32_t Prev = -1;
-        bool bOpen = false;
-        for (size_t K = 0; K < AMeasures.size(); ++K) {
-            bOpen = bOpen || Fwd[K];
+        for (size_t K = 0; K < N; ++K) {
+            if (Fwd[K]) Open.push_back(K);
             if (!Bwd[K]) continue;
-            if (!bOpen && Prev >= 0 && size_t(Prev + 1) <= K &&
-                !VoltaStart.count(AMeasures[size_t(Prev + 1)].MeasureIndex))
-                Fwd[size_t(Prev + 1)] = true;
-            bOpen = false;
+            if (Open.empty()) {
+                if (Prev >= 0 && !VoltaStart.count(AMeasures[size_t(Prev + 1)].MeasureIndex))
+                    Plan.Starts[size_t(Prev + 1)] = true;
+            } else {
+                const size_t S = Open.back();
+                Open.pop_back();
+                // The format's backward repeat goes to the latest forward one, so a repeat
+                // inside another would be heard once: it is written out instead.
+                if (!Open.empty() && !HasVolta(S, K + 1)) Plan.NestedEnd[S] = int32_t(K);
+            }
             Prev = int32_t(K);
         }
-        return Fwd;
+        return Plan;
     }
 
-    void WritePart(const std::vector<TMeasure>& AMeasures, int32_t APart) {
+    // A measure as written out: which measure, and whether its repeat bar lines are left out.
+    struct TWrittenMeasure {
+        size_t K = 0;
+        bool bNoForward = false, bNoBackward = false;
+    };
+    // The measures in the order they are written: a nested repeat twice, without its bar lines.
+    void Unfold(const TRepeatPlan& APlan, size_t AFrom, size_t ATo, size_t ASkipNestAt,
+                std::vector<TWrittenMeasure>& AOut) const {
+        for (size_t K = AFrom; K <= ATo; ++K) {
+            const int32_t E = APlan.NestedEnd[K];
+            if (E < 0 || K == ASkipNestAt) {
+                AOut.push_back({K});
+                continue;
+            }
+            for (int32_t Pass = 0; Pass < 2; ++Pass) {
+                const size_t First = AOut.size();
+                Unfold(APlan, K, size_t(E), K, AOut);
+                AOut[First].bNoForward = true;
+                AOut.back().bNoBackward = true;
+            }
+            K = size_t(E);
+        }
+    }
+
+    void WritePart(const std::vector<TMeasure>& AMeasures, int32_t APart,
+                   const std::vector<TWrittenMeasure>& AOrder) {
         const bool bLead = APart == 0;
-        const std::vector<bool> Starts = RepeatStarts(AMeasures);
+        const std::vector<bool> Starts = PlanRepeats(AMeasures).Starts;
         CurTempo = InitTempo;
         OpenSlurs.clear();
         CurKey = InitKey;
@@ -979,18 +1032,20 @@ class TWriter {
             WriteFirstAttributes(bLead);
             W.writeEndElement();
         }
-        for (size_t K = 0; K < AMeasures.size(); ++K) {
+        for (size_t J = 0; J < AOrder.size(); ++J) {
+            const size_t K = AOrder[J].K;
+            const bool bFirst = J == 0;
             const TMeasure& M = AMeasures[K];
             // A first measure shorter than its meter is a pickup, numbered 0.
-            const bool bPickup = K == 0 && M.MeasureIndex >= 0 &&
+            const bool bPickup = bFirst && M.MeasureIndex >= 0 &&
                                  B.MeasureInfoArray[size_t(M.MeasureIndex)].DVSum > 0 &&
                                  B.MeasureInfoArray[size_t(M.MeasureIndex)].DVSum + 1e-6 <
                                      B.MeasureInfoArray[size_t(M.MeasureIndex)].Meter.GetFullDV();
-            if (K == 0 && !bPickup) Number = 1;
+            if (bFirst && !bPickup) Number = 1;
             W.writeStartElement(QStringLiteral("measure"));
             W.writeAttribute(QStringLiteral("number"), QString::number(Number++));
             if (bPickup) W.writeAttribute(QStringLiteral("implicit"), QStringLiteral("yes"));
-            if (K == 0) WriteFirstAttributes(bLead);
+            if (bFirst) WriteFirstAttributes(bLead);
             if (M.MeasureIndex < 0) {
                 W.writeStartElement(QStringLiteral("note"));
                 W.writeEmptyElement(QStringLiteral("rest"));
@@ -1004,7 +1059,7 @@ class TWriter {
             }
             const TKoRange R = B.MeasureInfoArray[size_t(M.MeasureIndex)].BasicIndexRange;
             // The left bar line: a start-repeat before the measure, a volta's start.
-            const bool bForward = Starts[K];
+            const bool bForward = Starts[K] && !AOrder[J].bNoForward;
             const auto Start = VoltaStart.find(M.MeasureIndex);
             if (bForward || Start != VoltaStart.end()) {
                 W.writeStartElement(QStringLiteral("barline"));
@@ -1021,15 +1076,17 @@ class TWriter {
             }
             for (int32_t I = R.StartIndex; I <= R.EndIndex(); ++I) {
                 WriteDirections(Before, I);
-                WriteSymbol(I, K == 0 && I == R.StartIndex);
+                WriteSymbol(I, bFirst && I == R.StartIndex);
                 WriteDirections(After, I);
             }
             // The right bar line.
             const TNuo4SymbolBarline* Last = BarlineAt(R.EndIndex());
             const TNuo4BarlineStyle Style = Last ? Last->Rec().BarlineStyle : blsNormal;
-            const bool bBackward = Last && (Style == blsRepeatEnd || Style == blsRepeatBoth);
+            const bool bBackward =
+                Last && (Style == blsRepeatEnd || Style == blsRepeatBoth) && !AOrder[J].bNoBackward;
             const auto End = VoltaEnd.find(M.MeasureIndex);
-            const bool bStyled = Last && Style != blsNormal && Style != blsRepeatStart;
+            const bool bStyled = Last && Style != blsNormal && Style != blsRepeatStart &&
+                                 !(AOrder[J].bNoBackward && Style == blsRepeatEnd);
             if (bStyled || bBackward || End != VoltaEnd.end()) {
                 W.writeStartElement(QStringLiteral("barline"));
                 W.writeAttribute(QStringLiteral("location"), QStringLiteral("right"));
@@ -1369,6 +1426,7 @@ class TWriter {
     };
 
     const TNuo4SimpleBuffer& B;
+    const TMidiBufferInitStatus* Play = nullptr;
     QByteArray Out;
     QXmlStreamWriter W;
     static constexpr size_t MaxSlurNumber = 16;
@@ -1396,8 +1454,9 @@ class TWriter {
 
 }  // namespace
 
-std::string Nuo4MusicXml_Write(const TNuo4SimpleBuffer& B, TrecNuo4MusicXmlStats* AStats) {
-    return TWriter(B).Write(AStats);
+std::string Nuo4MusicXml_Write(const TNuo4SimpleBuffer& B, TrecNuo4MusicXmlStats* AStats,
+                               const TMidiBufferInitStatus* APlay) {
+    return TWriter(B, APlay).Write(AStats);
 }
 
 }  // namespace nuo4

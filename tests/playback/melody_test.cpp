@@ -280,6 +280,9 @@ TEST_F(Melody, AKeyDrawnInTheScoreChangesTheSoundingKey) {
         {"a voice text with 转", "1 1 1 1 | \"转{1=D}\" 1 1 1 1 |]", ""},
         {"a special text without 转", "1 1 1 1 | 1 1 1 1 |]",
          "Text@@6(0.00,-2.50) = AttachText1, {1=D}\r"},
+        {"a key in plain words", "1 1 1 1 | \"1=D\" 1 1 1 1 |]", ""},
+        {"a key in plain words with 转", "1 1 1 1 | 1 1 1 1 |]",
+         "Text@@6(0.00,-2.50) = AttachText1, 转1=D\r"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -199,6 +199,20 @@ TEST_F(MidiFile, RepeatsAndRestruckNotesInTicks) {
     EXPECT_TRUE(bMeter);
 }
 
+TEST_F(MidiFile, EveryTrackLastsThroughTheFinalRests) {
+    // The last note ends at beat 5; the measure's rests run to beat 8. Without rests at the end,
+    // the tracks end with the last note.
+    const std::vector<std::pair<std::u16string, int64_t>> Cases = {
+        {u"1 2 3 4 | 5 0 0 0 |]", 8 * 480}, {u"1 2 3 4 |]", 4 * 480}};
+    for (const auto& [Voice, End] : Cases) {
+        TNuo4Melody M;
+        const TMidiFile F =
+            Write(u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r" + Voice + u"\r", M);
+        ASSERT_TRUE(F.bEveryTrackEnds);
+        for (const auto& T : F.Tracks) EXPECT_EQ(T.back().Tick, End);
+    }
+}
+
 TEST(MidiWrite, DenominatorsAndKeys) {
     // Powers of two for every denominator a meter may have, 0 included.
     const std::vector<std::pair<int, int>> Powers = {{0, 2}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 2},

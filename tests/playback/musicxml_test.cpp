@@ -26,7 +26,8 @@ namespace {
 
 struct TXmlFacts {
     std::multiset<int> StruckPitches;  // pitched notes that start a sound, graces included
-    int Parts = 0, Forward = 0, Backward = 0;
+    std::vector<int> StruckInOrder;    // the same, as written
+    int Parts = 0, Measures = 0, Forward = 0, Backward = 0;
     std::vector<std::string> Endings;  // "number:type" in order
     std::string Error;
 };
@@ -44,6 +45,7 @@ TXmlFacts ReadFacts(const std::string& AXml) {
         const QString N = R.name().toString();
         if (R.isStartElement()) {
             if (N == "part") ++F.Parts;
+            if (N == "measure" && F.Parts == 1) ++F.Measures;
             if (N == "note") bInNote = true, bRest = bTieStop = bPitch = false, Alter = 0;
             if (bInNote && N == "rest") bRest = true;
             if (bInNote && N == "pitch") bPitch = true;
@@ -57,8 +59,10 @@ TXmlFacts ReadFacts(const std::string& AXml) {
                 F.Endings.push_back(R.attributes().value("number").toString().toStdString() + ":" +
                                     R.attributes().value("type").toString().toStdString());
         } else if (R.isEndElement() && N == "note") {
-            if (bPitch && !bRest && !bTieStop)
+            if (bPitch && !bRest && !bTieStop) {
                 F.StruckPitches.insert((Octave + 1) * 12 + Steps.at(Step) + Alter);
+                F.StruckInOrder.push_back((Octave + 1) * 12 + Steps.at(Step) + Alter);
+            }
             bInNote = false;
         }
     }
@@ -150,6 +154,95 @@ TEST(MusicXml, DemoScoresAreWellFormedAndStrikeTheMelodysNotes) {
 
         ExpectValid(Xml, Dir.filePath(QString::fromUtf8(C.Name) + ".musicxml"));
     }
+}
+
+// The format's backward repeat goes back to the latest forward one, so a repeat inside another
+// is written out twice without its bar lines; the outer repeat and repeats side by side stay.
+TEST(MusicXml, NestedRepeatsAreWrittenOut) {
+    Nuo4Render_Init();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const std::u16string Head = u".Title\rKeyAndMeters = {1=C}{4/4}\r.Voice\r";
+    struct {
+        const char* Name;
+        std::u16string Voice;
+        int Measures, Forward, Backward;
+        std::vector<int> Struck;
+    } const Cases[] = {
+        {"one inside another",
+         u"|: 1 2 3 4 |: 5 6 5 6 :| 7 1' 7 6 :| 5--- |]",
+         5,
+         1,
+         1,
+         {60, 62, 64, 65, 67, 69, 67, 69, 67, 69, 67, 69, 71, 72, 71, 69, 67}},
+        {"three deep",
+         u"|: 1--- |: 2--- |: 3--- :| 4--- :| 5--- :| 6--- |]",
+         11,
+         1,
+         1,
+         {60, 62, 64, 64, 65, 62, 64, 64, 65, 67, 69}},
+        {"side by side", u"|: 1--- :| |: 2--- :| 3--- |]", 3, 2, 2, {60, 62, 64}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TNuo4ABCBuffer ABC(Head + C.Voice + u"\r");
+        TNuo4SimpleBuffer B(&ABC);
+        TrecNuo4MusicXmlStats Stats;
+        const std::string Xml = Nuo4MusicXml_Write(B, &Stats);
+        const TXmlFacts F = ReadFacts(Xml);
+        ASSERT_EQ(F.Error, "");
+        EXPECT_EQ(F.Measures, C.Measures);
+        EXPECT_EQ(Stats.Measures, C.Measures);
+        EXPECT_EQ(F.Forward, C.Forward);
+        EXPECT_EQ(F.Backward, C.Backward);
+        EXPECT_EQ(F.StruckInOrder, C.Struck);
+        ExpectValid(Xml, Dir.filePath(QString::fromUtf8(C.Name).replace(' ', '_') + ".musicxml"));
+    }
+}
+
+// Each part names the instrument and channel the MIDI export plays it with, from the same play
+// settings; the metronome's channel is no part.
+TEST(MusicXml, PartsCarryThePlaySettingsInstruments) {
+    Nuo4Render_Init();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    std::u16string Text;
+    std::string Error;
+    ASSERT_TRUE(ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/liangzhilaohu.nuoabc", Text, Error));
+    TNuo4ABCBuffer ABC(Text);
+    TNuo4SimpleBuffer B(&ABC);
+    TrecNuo4Melody_PlayInfo Info;
+    Info.InitStatus.Voices[0] = 40;   // violin
+    Info.InitStatus.Voices[1] = 109;  // bagpipe, 110 as the play window numbers it
+    Info.InitStatus.Voices[9] = 5;
+    const std::string Set = Compact(Nuo4MusicXml_Write(B, nullptr, &Info.InitStatus));
+    const std::string Unset = Compact(Nuo4MusicXml_Write(B, nullptr));
+    auto Part = [](int AId, const char* AName, int AChannel, int AProgram) {
+        return "<score-instrument id=\"P" + std::to_string(AId) + "-I1\"><instrument-name>" +
+               AName + "</instrument-name></score-instrument><midi-instrument id=\"P" +
+               std::to_string(AId) + "-I1\"><midi-channel>" + std::to_string(AChannel) +
+               "</midi-channel><midi-program>" + std::to_string(AProgram) +
+               "</midi-program></midi-instrument>";
+    };
+    EXPECT_NE(Set.find(Part(1, "\u5c0f\u63d0\u7434", 1, 41)), std::string::npos) << Set;
+    EXPECT_NE(Set.find(Part(2, "\u98ce\u7b1b", 2, 110)), std::string::npos);
+    EXPECT_NE(Unset.find(Part(2, "\u5927\u94a2\u7434", 2, 1)), std::string::npos);
+    EXPECT_EQ(Set.find("<midi-channel>10</midi-channel>"), std::string::npos);
+    EXPECT_EQ(Set.find("P3-I1"), std::string::npos);
+
+    // The MIDI export strikes each part with the program its score-part names.
+    TNuo4Melody Melody;
+    ASSERT_TRUE(Melody_MakeBuffer(B, Info, Melody));
+    for (int Ch : {0, 1}) {
+        SCOPED_TRACE(Ch);
+        int Program = -1;
+        for (const TMidiEventType& E : Melody.MidiBuffer().ChannelEvents(Ch))
+            if (E.Kind == mekProgramChange) Program = E.Data1;
+        EXPECT_EQ(Program, Info.InitStatus.Voices[size_t(Ch)]);
+        EXPECT_GT(Melody.MidiBuffer().NoteOnCount(Ch), 0);
+    }
+    ExpectValid(Nuo4MusicXml_Write(B, nullptr, &Info.InitStatus),
+                Dir.filePath("instruments.musicxml"));
 }
 
 TEST(MusicXml, EveryNotationTheWriterKnowsValidates) {
@@ -275,6 +368,9 @@ TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
          Head + u"1 2 3 4 | \"{1=bB}\" 1 2 3 4 |]\r",
          {"<attributes><key><fifths>-2</fifths></key></attributes><note><pitch><step>B</"
           "step><alter>-1</alter>"}},
+        {"a key in plain words",
+         Head + u"1 2 3 4 | \"\u8f6c1=D\" 1 2 3 4 |]\r",
+         {"<attributes><key><fifths>2</fifths></key></attributes><note><pitch><step>D</step>"}},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);

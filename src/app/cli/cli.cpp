@@ -38,9 +38,10 @@ const std::vector<TCommand>& AllCommands() {
          "transcribes a played melody ({\"meter\": \"2/4\", \"tempo\": 90 or \"taps\": [ms, ...], "
          "\"notes\": [[down ms, up ms, pitch], ...]}) into a score, as speed entry does",
          RunTranscribe},
-        {"musicxml", "musicxml FILE -o OUT.musicxml",
-         "the score as MusicXML 4.0 (partwise): parts, notes, lyrics, key, meter, tempo, "
-         "slurs, ties, tuplets, repeats and voltas as written",
+        {"musicxml", "musicxml FILE -o OUT.musicxml [--program PART=N]...",
+         "the score as MusicXML 4.0 (partwise): parts with their instruments, notes, lyrics, "
+         "key, meter, tempo, slurs, ties, tuplets, repeats and voltas as written; --program "
+         "gives part PART the General MIDI program N (1-128)",
          RunMusicXml},
         {"import", "import FILE -o OUT.nuoabc",
          "a MusicXML score (.musicxml, .xml partwise or timewise, .mxl) as a jianpu score; "
