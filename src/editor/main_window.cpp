@@ -157,6 +157,10 @@ void TFormNuo4Main::CreateMenus() {
               [this] { ExportSvg(); });
     AddAction(Export, "mnuExportToMidiFile", QStringLiteral("MIDI…"), QKeySequence(),
               [this] { ExportMidiFile(); });
+    AddAction(Export, "mnuExportToWavFile", QStringLiteral("WAV…"), QKeySequence(),
+              [this] { ExportWavFile(); });
+    AddAction(Export, "mnuExportToMusicXml", QStringLiteral("MusicXML…"), QKeySequence(),
+              [this] { ExportMusicXmlFile(); });
     AddAction(File, "mnuPrint", QStringLiteral("打印…"), QKeySequence(Qt::CTRL | Qt::Key_P),
               [this] { ExportPrint(); });
     AddAction(File, "mnuDocInfo", QStringLiteral("文档信息…"), QKeySequence(),

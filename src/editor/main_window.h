@@ -378,18 +378,26 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void StepPlaySpeed(int ASteps);
     void SetMetronomeSound(bool bOn);
     void ShowPlayWindow();
-    // The "MIDI…" command: the save dialog, then the melody of the whole score as a file.
+    // The "MIDI…", "WAV…" and "MusicXML…" commands: the save dialog, then the whole score's
+    // melody, its sound or its MusicXML as a file; false when cancelled or not written.
     bool ExportMidiFile();
+    bool ExportWavFile();
+    bool ExportMusicXmlFile();
     // The instruments kept for the score AFileName (the piano for every part without any).
     void RestorePlayVoices(const QString& AFileName);
     TNuo4PlayController* PlayController() const { return FPlay.get(); }
     TNuo4PlayWindow* PlayWindow() const { return FPlayWindow; }
     QWidget* PlayingNoteIndicator() const;
-    // Replaces the MIDI save dialog (tests): the proposed path in, the chosen one out ("" cancels).
-    std::function<QString(const QString& AProposed)> MidiFileDialogSink;
+    // Replaces the MIDI/WAV/MusicXML save dialog (tests): the proposed path in, the chosen one
+    // out ("" cancels).
+    std::function<QString(const QString& AProposed)> ExportFileDialogSink;
 
   private:
     void CreatePlayMenu(QMenuBar* ABar);
+    QString ChooseMusicFile(const QString& ACaption, const QString& ASuffix,
+                            const QString& AFilter);
+    bool WriteMusicFile(const QString& AFileName, const std::string& ABytes);
+    bool MakeWholeMelody(TNuo4Melody& AMelody);
     void OnPlayingNote(int32_t ABasicIndex);
     void UpdatePlayingNoteIndicator();
     // Another score is loaded: the melody that plays on marks none of its notes.

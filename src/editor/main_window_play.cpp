@@ -1,12 +1,15 @@
 // The main window's playback: the play menu, the play window in its dock, the playing-note
 // indicator over the score view, the audition of the note left of the caret and the "MIDI…"
 // command.
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -15,8 +18,12 @@
 #include "editor/chinese_messages.h"
 #include "editor/main_window.h"
 #include "editor/play_device_setting.h"
+#ifdef NUO4_WITH_FLUIDSYNTH
+#include "playback/fluid_output.h"
+#endif
 #include "playback/melody_build.h"
 #include "playback/midi_write.h"
+#include "playback/musicxml_write.h"
 
 namespace nuo4 {
 
@@ -270,47 +277,102 @@ void TFormNuo4Main::RestorePlayVoices(const QString& AFileName) {
     if (FPlayWindow) FPlayWindow->ShowPartProgram();
 }
 
-// ---- MIDI files ------------------------------------------------------------------------------
+// ---- MIDI, WAV and MusicXML files ------------------------------------------------------------
 
-bool TFormNuo4Main::ExportMidiFile() {
-    TNuo4SimpleBuffer* B = GetSimpleBuffer();
-    if (!B) return false;
+// The three share one folder: they are the score's music, not its pages.
+QString TFormNuo4Main::ChooseMusicFile(const QString& ACaption, const QString& ASuffix,
+                                       const QString& AFilter) {
     const QString Name =
         (FFileNameOpened.isEmpty() ? QStringLiteral("新建文档")
                                    : QFileInfo(FFileNameOpened).completeBaseName()) +
-        QStringLiteral(".mid");
+        QStringLiteral(".") + ASuffix;
     const QString Proposed = QDir(FOptions.LastFolders[lfkMidi]).filePath(Name);
     QString Chosen;
-    if (MidiFileDialogSink) {
-        Chosen = MidiFileDialogSink(Proposed);
+    if (ExportFileDialogSink) {
+        Chosen = ExportFileDialogSink(Proposed);
     } else {
-        QFileDialog D(this, QStringLiteral("导出MIDI文件"), Proposed,
-                      QStringLiteral("mid文件(*.mid)"));
+        QFileDialog D(this, ACaption, Proposed, AFilter);
         D.setAcceptMode(QFileDialog::AcceptSave);
-        D.setDefaultSuffix(QStringLiteral("mid"));
+        D.setDefaultSuffix(ASuffix);
         D.setFileMode(QFileDialog::AnyFile);
         if (D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty())
             Chosen = D.selectedFiles().first();
     }
-    if (Chosen.isEmpty()) return false;
-    SetLastFolder(lfkMidi, QFileInfo(Chosen).absolutePath());
-    TNuo4Melody Melody;
-    TrecNuo4Melody_PlayInfo Info = FPlay->PlayInfo();
-    Info.PlayRange = mprWhole;
-    // A score without notes still gives a valid file: its conductor track alone.
-    if (!Melody_MakeBuffer(*B, Info, Melody)) Melody.InitBuffer(Info.InitStatus);
-    const std::string Bytes = TMidiWrite(Melody.MidiBuffer()).ToBytes();
-    QFile F(Chosen);
-    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        F.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()) || !F.flush()) {
-        ShowMessage(QStringLiteral("保存文件失败!\n") + Chosen + QStringLiteral("\n") +
+    if (!Chosen.isEmpty()) SetLastFolder(lfkMidi, QFileInfo(Chosen).absolutePath());
+    return Chosen;
+}
+
+// Written whole or not at all: a failed write keeps the file that was there.
+bool TFormNuo4Main::WriteMusicFile(const QString& AFileName, const std::string& ABytes) {
+    QSaveFile F(AFileName);
+    if (!F.open(QIODevice::WriteOnly) ||
+        F.write(ABytes.data(), qint64(ABytes.size())) != qint64(ABytes.size()) || !F.commit()) {
+        ShowMessage(QStringLiteral("保存文件失败!\n") + AFileName + QStringLiteral("\n") +
                     Nuo4ChineseReason(F.errorString()));
         return false;
     }
-    F.close();
+    return true;
+}
+
+bool TFormNuo4Main::MakeWholeMelody(TNuo4Melody& AMelody) {
+    TNuo4SimpleBuffer* B = GetSimpleBuffer();
+    if (!B) return false;
+    TrecNuo4Melody_PlayInfo Info = FPlay->PlayInfo();
+    Info.PlayRange = mprWhole;
+    // A score without notes still gives a valid file: its conductor track alone.
+    if (!Melody_MakeBuffer(*B, Info, AMelody)) AMelody.InitBuffer(Info.InitStatus);
+    return true;
+}
+
+bool TFormNuo4Main::ExportMidiFile() {
+    if (!GetSimpleBuffer()) return false;
+    const QString Chosen = ChooseMusicFile(QStringLiteral("导出MIDI文件"), QStringLiteral("mid"),
+                                           QStringLiteral("mid文件(*.mid)"));
+    TNuo4Melody Melody;
+    if (Chosen.isEmpty() || !MakeWholeMelody(Melody)) return false;
+    if (!WriteMusicFile(Chosen, TMidiWrite(Melody.MidiBuffer()).ToBytes())) return false;
     if (Melody.MidiBuffer().Capped())
         ShowMessage(QString::asprintf("乐谱太长，MIDI文件只包括前%zu个事件。", Nuo4MidiEventCap));
     return true;
+}
+
+bool TFormNuo4Main::ExportWavFile() {
+    if (!GetSimpleBuffer()) return false;
+    const QString Chosen = ChooseMusicFile(QStringLiteral("导出WAV文件"), QStringLiteral("wav"),
+                                           QStringLiteral("wav文件(*.wav)"));
+    TNuo4Melody Melody;
+    if (Chosen.isEmpty() || !MakeWholeMelody(Melody)) return false;
+    std::string Wav, Error;
+    bool bRendered = false;
+    {
+        // Rendering runs faster than the music but still takes seconds on a long score.
+        QProgressDialog Busy(QStringLiteral("正在输出WAV文件…"), QString(), 0, 0, this);
+        Busy.setWindowModality(Qt::WindowModal);
+        Busy.setMinimumDuration(0);
+        Busy.show();
+        QCoreApplication::processEvents();
+#ifdef NUO4_WITH_FLUIDSYNTH
+        bRendered = RenderMelodyToWav(Melody.MidiBuffer(), Nuo4DefaultSoundFont(), Wav, Error);
+#else
+        Error = "this build has no software synthesiser";
+#endif
+    }
+    if (!bRendered) {
+        ShowMessage(QStringLiteral("输出WAV文件失败!\n") + Nuo4ChineseReason(Error));
+        return false;
+    }
+    return WriteMusicFile(Chosen, Wav);
+}
+
+bool TFormNuo4Main::ExportMusicXmlFile() {
+    TNuo4SimpleBuffer* B = GetSimpleBuffer();
+    if (!B) return false;
+    const QString Chosen =
+        ChooseMusicFile(QStringLiteral("导出MusicXML文件"), QStringLiteral("musicxml"),
+                        QStringLiteral("MusicXML文件(*.musicxml *.xml)"));
+    if (Chosen.isEmpty()) return false;
+    // The parts carry the instruments chosen in the play window, as the MIDI file does.
+    return WriteMusicFile(Chosen, Nuo4MusicXml_Write(*B, nullptr, &FPlay->PlayInfo().InitStatus));
 }
 
 }  // namespace nuo4

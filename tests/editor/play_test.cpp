@@ -214,7 +214,7 @@ TEST(EditorPlayback, MidiCommandWritesTheFileAndRemembersItsFolder) {
     };
     for (const auto& C : Cases) {
         QString Proposed;
-        F.W->MidiFileDialogSink = [&](const QString& P) {
+        F.W->ExportFileDialogSink = [&](const QString& P) {
             Proposed = P;
             return C.Chosen;
         };
@@ -231,6 +231,38 @@ TEST(EditorPlayback, MidiCommandWritesTheFileAndRemembersItsFolder) {
     TrecNuo4ApplicationOptions Loaded;
     ASSERT_TRUE(LoadApplicationOptions(F.W->OptionsPath(), Loaded));
     EXPECT_EQ(Loaded.LastFolders[lfkMidi], Folder);
+}
+
+// The score's sound and its MusicXML are written from the export menu like its MIDI file.
+TEST(EditorPlayback, WavAndMusicXmlCommandsWriteTheirFiles) {
+    TEditorWindowFixture F;
+    F.LoadVoice(QStringLiteral("1 2 3"));
+    const QString Wav = F.Dir.filePath(QStringLiteral("out.wav"));
+    const QString Xml = F.Dir.filePath(QStringLiteral("out.musicxml"));
+    const struct {
+        const char* What;
+        bool (TFormNuo4Main::*Command)();
+        QString File;
+        QByteArray Start, Holds;
+    } Cases[] = {
+        {"wav", &TFormNuo4Main::ExportWavFile, Wav, "RIFF", "WAVE"},
+        {"musicxml", &TFormNuo4Main::ExportMusicXmlFile, Xml, "<?xml", "<score-partwise"},
+    };
+    for (const auto& C : Cases) {
+        QString Proposed;
+        F.W->ExportFileDialogSink = [&](const QString& P) {
+            Proposed = P;
+            return C.File;
+        };
+        ASSERT_TRUE(((*F.W).*C.Command)()) << C.What;
+        EXPECT_EQ(QFileInfo(Proposed).suffix(), QFileInfo(C.File).suffix()) << C.What;
+        QFile File(C.File);
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << C.What;
+        const QByteArray Bytes = File.readAll();
+        EXPECT_TRUE(Bytes.startsWith(C.Start)) << C.What;
+        EXPECT_TRUE(Bytes.contains(C.Holds)) << C.What;
+        if (C.File == Xml) EXPECT_EQ(Bytes.count("<note"), 3);
+    }
 }
 
 }  // namespace
@@ -532,7 +564,7 @@ TEST(EditorPlayback, InstrumentsChosenPerPartStayWithTheScore) {
     Choose(0, 73);  // 长笛
     Choose(1, 40);  // 小提琴
     const QString Mid = F.Dir.filePath(QStringLiteral("two.mid"));
-    F.W->MidiFileDialogSink = [&](const QString&) { return Mid; };
+    F.W->ExportFileDialogSink = [&](const QString&) { return Mid; };
     const auto Exported = [&] {
         EXPECT_TRUE(F.W->ExportMidiFile());
         QFile File(Mid);
