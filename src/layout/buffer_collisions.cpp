@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "format/doc_options.h"
 #include "format/engrave_options.h"
 #include "layout/arc_placement.h"
 #include "layout/collisions.h"
@@ -111,6 +112,8 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
         const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
         if (L >= 0) ByLine[size_t(L)].push_back(A);
     }
+    const TrecNuo4DocOptions& O = Nuo4DocOptions();
+    const double AreaLeft = O.Param_Paper.MarginLeft, AreaRight = AreaLeft + O.GetLayoutWidth();
     for (size_t L = 0; L < B.LineInfoArray.size(); ++L) {
         const TKoRange R = B.LineInfoArray[L].BasicIndexRange;
         if (!R.IsNonEmpty()) continue;
@@ -129,6 +132,21 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
             }
             const TGPRectF Ink = InkOnPage(B.Attach_GetSymbol(A));
             if (!RectIsEmpty(Ink)) Sky.push_back(Ink);
+        }
+        // A mark beside a note (a breath mark after the line's last note, a text) stays inside
+        // the page's text area: it moves in along the line before it gives way vertically.
+        for (int32_t A : Marks) {
+            const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
+            if (T != sbstAttachOften && T != sbstAttachText) continue;
+            TNuo4Symbol* S = B.Attach_GetSymbol(A);
+            const TGPRectF Ink = InkOnPage(S);
+            if (RectIsEmpty(Ink) || Ink.width() > AreaRight - AreaLeft) continue;
+            const double Dx = Ink.right() > AreaRight ? AreaRight - Ink.right()
+                              : Ink.left() < AreaLeft ? AreaLeft - Ink.left()
+                                                      : 0.0;
+            if (Dx == 0) continue;
+            S->MutAttachInfo().AttachPos.rx() += Dx;
+            S->SetPos(S->Pos() + TGPPointF(Dx, 0));
         }
         // Left to right, as a reader meets them.
         std::stable_sort(Marks.begin(), Marks.end(), [&](int32_t X, int32_t Y) {

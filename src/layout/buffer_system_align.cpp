@@ -9,6 +9,7 @@
 
 #include "format/doc_options.h"
 #include "format/engrave_options.h"
+#include "layout/arc_placement.h"
 #include "layout/simple_buffer.h"
 #include "layout/system_align.h"
 #include "render/symbol_arc.h"
@@ -108,6 +109,47 @@ void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
             L.NewX[size_t(I - L.Syms.StartIndex)] = New;
         }
     }
+}
+
+// The pieces of an arc or a volta broken at a line end reach from their note to the edge of their
+// line: where that line's notes moved, each piece takes the length to the edge where it now is.
+void FollowWrappedPieces(TNuo4SimpleBuffer& B, const std::vector<double>& ADx) {
+    auto Moved = [&](int32_t I) { return B.Basic_CheckIndex(I) && ADx[size_t(I)] != 0; };
+    auto LineMoved = [&](int32_t AOwner) {
+        const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, AOwner);
+        if (L < 0) return false;
+        const TKoRange R = B.LineInfoArray[size_t(L)].GetBasicIndexRangeExcludeReturn();
+        return Moved(AOwner) || Moved(R.StartIndex) || Moved(R.EndIndex());
+    };
+    for (const TrecNuo4ArcInfoItem& A : B.ArcInfoArray)
+        for (const bool bLeft : {true, false}) {
+            const int32_t I = bLeft ? A.AttachIndex_Left : A.AttachIndex_Right;
+            auto* S = dynamic_cast<TNuo4SymbolArc*>(B.Attach_GetSymbol(I));
+            if (!S || !LineMoved(B.Attach_GetBasicIndex(I))) continue;
+            const double L = B.WrappedPieceLengthToLineEdge(I, bLeft, S->Pos().x());
+            if (L < 0) continue;
+            TrecNuo4SymbolArc R = *static_cast<const TrecNuo4SymbolArc*>(S->GetSymbolRecPtr());
+            R.ArcLength_LeftOrRight = float(std::max(L, Nuo4ArcMinLayoutLength));
+            S->SetSymbolRec(&R);
+            S->Update(true);
+        }
+    for (const TrecNuo4FangZiInfoItem& F : B.FangZiInfoArray)
+        for (const bool bLeft : {true, false}) {
+            const int32_t I = bLeft ? F.AttachIndex_Left : F.AttachIndex_Right;
+            auto* S = dynamic_cast<TNuo4SymbolFangZi*>(B.Attach_GetSymbol(I));
+            if (!S || !LineMoved(B.Attach_GetBasicIndex(I))) continue;
+            const int32_t Edge =
+                bLeft ? F.BasicIndexRange_Left.EndIndex() : F.BasicIndexRange_Right.StartIndex;
+            TNuo4Symbol* E = B.Basic_GetSymbol(Edge);
+            if (!E) continue;
+            const double X = S->Pos().x();
+            const double L = bLeft ? E->Pos().x() + E->Bounds().right() - X
+                                   : X - (E->Pos().x() + E->Bounds().left());
+            TrecNuo4SymbolFangZi R = S->Rec();
+            R.FangZiLength = float(std::max(L, 0.0));
+            S->SetSymbolRec(&R);
+            S->Update(true);
+        }
 }
 
 }  // namespace
@@ -220,6 +262,7 @@ void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
                     F.BasicIndexRange_Full.EndIndex());
     B.AttachBranch_AutoAlign();
     B.UpdateAllAttachSymbolsPos();
+    FollowWrappedPieces(B, Dx);
     B.AutoAlign_WrappedSpecialArcsAndFangZis();
     B.UpdateAllBasicSymbolsBoundsTotal_LineBounds();
     B.GetPageInfoArray();
