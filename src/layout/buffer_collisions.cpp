@@ -1,7 +1,7 @@
 // Marks clear of one another: per line, a skyline of the ink that stays (notes, bar lines,
-// lyrics, slurs, voltas, articulations) and of the marks already placed; each mark of the
-// attachments section that touches it moves up (above the line) or down (below it) by the least
-// distance that clears. The score text is not changed: only the laid-out positions move.
+// lyrics, slurs, voltas, articulations, temporary voices) and of the marks already placed; each
+// mark of the attachments section that touches it moves up (above the line) or down (below it) by
+// the least distance that clears. The score text is not changed: only the laid-out positions move.
 
 #include <algorithm>
 #include <map>
@@ -108,7 +108,8 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
     std::vector<std::vector<int32_t>> ByLine(B.LineInfoArray.size());
     for (int32_t A = 0; A < NA; ++A) {
         const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
-        if (T == sbstAttachBrace || T == sbstAttachBranch) continue;
+        // A temporary voice stays where its beats are, and the marks clear its notes.
+        if (T == sbstAttachBrace) continue;
         const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
         if (L >= 0) ByLine[size_t(L)].push_back(A);
     }

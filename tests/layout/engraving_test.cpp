@@ -226,4 +226,30 @@ TEST_F(Engraving, BreathMarkAtTheLineEndStaysInsideTheTextArea) {
         EXPECT_FALSE(Mark.intersects(FBuf->Basic_GetSymbol(I)->BlackBoxWithPos())) << I;
 }
 
+TEST_F(Engraving, MarksClearATemporaryVoice) {
+    const std::u16string Score =
+        u".Voice\r1 2 3 1 | 1 2 3 1 |\r.Attachments\r"
+        u"Branch@1,1(0,-3) = True, 4, 4, 0, {3 2_1_ 3 2}, {}\r"
+        u"Often@@2(0.00,-2.50) = HuanQi, {}, []\rOften@@3(0.00,-3.00) = Force-mf, {}, []\r";
+    // The marks' boxes against the temporary voice's.
+    auto Overlaps = [&] {
+        TGPRectF Voice;
+        std::vector<TGPRectF> Marks;
+        for (int32_t A = 0; A < FBuf->Attach_GetCount(); ++A) {
+            const TNuo4SymbolType T = FBuf->Attach_GetSymbolType(A);
+            if (T == sbstAttachBranch) Voice = FBuf->Attach_GetSymbol(A)->BlackBoxWithPos();
+            if (T == sbstAttachOften) Marks.push_back(FBuf->Attach_GetSymbol(A)->BlackBoxWithPos());
+        }
+        EXPECT_FALSE(Voice.isEmpty());
+        EXPECT_EQ(Marks.size(), 2u);
+        int N = 0;
+        for (const TGPRectF& M : Marks) N += M.intersects(Voice);
+        return N;
+    };
+    Build(Score + u".Options\rEngrave = True, False\r");
+    EXPECT_GT(Overlaps(), 0) << "placed as written, the marks lie on the temporary voice";
+    Build(Score);
+    EXPECT_EQ(Overlaps(), 0);
+}
+
 }  // namespace
