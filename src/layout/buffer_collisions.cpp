@@ -18,7 +18,7 @@ namespace nuo4 {
 
 namespace {
 
-constexpr double Clearance = 0.15;  // mm between two inks
+constexpr double Clearance = 0.3;  // mm between two inks, as a printed page keeps them apart
 
 bool IsMovable(TNuo4SymbolType T) {
     switch (T) {
