@@ -134,11 +134,11 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
             const TGPRectF Ink = InkOnPage(B.Attach_GetSymbol(A));
             if (!RectIsEmpty(Ink)) Sky.push_back(Ink);
         }
-        // A mark beside a note (a breath mark after the line's last note, a text) stays inside
-        // the page's text area: it moves in along the line before it gives way vertically.
+        // A sign beside a note (a breath mark after the line's last note, a dynamic under the
+        // first) stays inside the page's text area: it moves in along the line before it gives
+        // way vertically. Texts keep their place: a label may stand in the margin on purpose.
         for (int32_t A : Marks) {
-            const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
-            if (T != sbstAttachOften && T != sbstAttachText) continue;
+            if (B.Attach_GetSymbolType(A) != sbstAttachOften) continue;
             TNuo4Symbol* S = B.Attach_GetSymbol(A);
             const TGPRectF Ink = InkOnPage(S);
             if (RectIsEmpty(Ink) || Ink.width() > AreaRight - AreaLeft) continue;
