@@ -1,13 +1,14 @@
 // Marks clear of one another: per line, a skyline of the ink that stays (notes, bar lines,
-// lyrics, slurs, voltas, articulations) and of the marks already placed; each mark of the
-// attachments section that touches it moves up (above the line) or down (below it) by the least
-// distance that clears. The score text is not changed: only the laid-out positions move.
+// lyrics, slurs, voltas, articulations, temporary voices) and of the marks already placed; each
+// mark of the attachments section that touches it moves up (above the line) or down (below it) by
+// the least distance that clears. The score text is not changed: only the laid-out positions move.
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
 
+#include "format/doc_options.h"
 #include "format/engrave_options.h"
 #include "layout/arc_placement.h"
 #include "layout/collisions.h"
@@ -17,7 +18,7 @@ namespace nuo4 {
 
 namespace {
 
-constexpr double Clearance = 0.15;  // mm between two inks
+constexpr double Clearance = 0.3;  // mm between two inks, as a printed page keeps them apart
 
 bool IsMovable(TNuo4SymbolType T) {
     switch (T) {
@@ -107,10 +108,13 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
     std::vector<std::vector<int32_t>> ByLine(B.LineInfoArray.size());
     for (int32_t A = 0; A < NA; ++A) {
         const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
-        if (T == sbstAttachBrace || T == sbstAttachBranch) continue;
+        // A temporary voice stays where its beats are, and the marks clear its notes.
+        if (T == sbstAttachBrace) continue;
         const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
         if (L >= 0) ByLine[size_t(L)].push_back(A);
     }
+    const TrecNuo4DocOptions& O = Nuo4DocOptions();
+    const double AreaLeft = O.Param_Paper.MarginLeft, AreaRight = AreaLeft + O.GetLayoutWidth();
     for (size_t L = 0; L < B.LineInfoArray.size(); ++L) {
         const TKoRange R = B.LineInfoArray[L].BasicIndexRange;
         if (!R.IsNonEmpty()) continue;
@@ -129,6 +133,21 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
             }
             const TGPRectF Ink = InkOnPage(B.Attach_GetSymbol(A));
             if (!RectIsEmpty(Ink)) Sky.push_back(Ink);
+        }
+        // A sign beside a note (a breath mark after the line's last note, a dynamic under the
+        // first) stays inside the page's text area: it moves in along the line before it gives
+        // way vertically. Texts keep their place: a label may stand in the margin on purpose.
+        for (int32_t A : Marks) {
+            if (B.Attach_GetSymbolType(A) != sbstAttachOften) continue;
+            TNuo4Symbol* S = B.Attach_GetSymbol(A);
+            const TGPRectF Ink = InkOnPage(S);
+            if (RectIsEmpty(Ink) || Ink.width() > AreaRight - AreaLeft) continue;
+            const double Dx = Ink.right() > AreaRight ? AreaRight - Ink.right()
+                              : Ink.left() < AreaLeft ? AreaLeft - Ink.left()
+                                                      : 0.0;
+            if (Dx == 0) continue;
+            S->MutAttachInfo().AttachPos.rx() += Dx;
+            S->SetPos(S->Pos() + TGPPointF(Dx, 0));
         }
         // Left to right, as a reader meets them.
         std::stable_sort(Marks.begin(), Marks.end(), [&](int32_t X, int32_t Y) {

@@ -9,8 +9,10 @@
 
 #include "format/doc_options.h"
 #include "format/engrave_options.h"
+#include "layout/arc_placement.h"
 #include "layout/simple_buffer.h"
 #include "layout/system_align.h"
+#include "render/note_symbol.h"
 #include "render/symbol_arc.h"
 #include "render/symbol_basic.h"
 
@@ -25,10 +27,25 @@ constexpr double BarlineBeat = 1e9;
 
 struct TColumnAnchor {
     TColumnKey Key;
-    int32_t Index;  // basic index
+    int32_t Index;      // basic index
+    int32_t Dash = -1;  // a dash of the note at Index, or the symbol itself
 };
 
-// Bar lines and the notes that start a beat, in line order.
+const TNuo4SymbolNote* NoteWithDashes(const TNuo4SimpleBuffer& B, int32_t I) {
+    const TNuo4SymbolNote* N = B.Basic_GetSymbolNote(I);
+    return N && N->GetRightLineCount() > 0 && !N->AWCoefIsLocked() ? N : nullptr;
+}
+
+// Where an anchor stands on its line: a dash at its centre (from the digits' centre, which
+// moves with the note).
+double AnchorX(const TNuo4SimpleBuffer& B, const TColumnAnchor& A) {
+    const double X = B.Basic_GetSymbol(A.Index)->Pos().x();
+    if (A.Dash < 0) return X;
+    return X + B.Basic_GetSymbolNote(A.Index)->GetRighlineOffsetX(A.Dash);
+}
+
+// Bar lines, the notes that start a beat and the dashes that do (a dash holds a beat: it
+// stands in its beat's column as a note would), in line order.
 std::vector<TColumnAnchor> ColumnAnchorsOf(const TNuo4SimpleBuffer& B,
                                            const TrecNuo4LineInfoItem& L) {
     std::vector<TColumnAnchor> R;
@@ -48,6 +65,19 @@ std::vector<TColumnAnchor> ColumnAnchorsOf(const TNuo4SimpleBuffer& B,
                 const TColumnKey Key{K, Beat};
                 if (R.empty() || R.back().Key < Key) R.push_back({Key, I});
             }
+            const bool bOnBeat = !R.empty() && R.back().Index == I;
+            if (const TNuo4SymbolNote* N = bOnBeat ? NoteWithDashes(B, I) : nullptr) {
+                const TrecNuo4CalcInfo_DV& D = S->BasicInfo().DV;
+                const int32_t Dashes = N->GetRightLineCount();
+                const double Step = D.DV / (Dashes + 1);
+                for (int32_t J = 0; J < Dashes; ++J) {
+                    const double Beat =
+                        std::round((D.DVSumWithinMeasure_Before + (J + 1) * Step) * 100) / 100;
+                    if (std::fabs(Beat - std::round(Beat)) > 1e-6) continue;
+                    const TColumnKey Key{K, Beat};
+                    if (R.empty() || R.back().Key < Key) R.push_back({Key, I, J});
+                }
+            }
         }
     }
     return R;
@@ -56,7 +86,8 @@ std::vector<TColumnAnchor> ColumnAnchorsOf(const TNuo4SimpleBuffer& B,
 struct TPartLine {
     TKoRange Syms;
     std::vector<TColumnAnchor> Anchors;
-    std::vector<double> NewX;  // per symbol of Syms
+    std::vector<double> NewX;                        // per symbol of Syms
+    std::vector<std::pair<int32_t, double>> Dashes;  // per dash anchor: its note, its new x
 };
 
 // Each part's anchors get the x of the part that needs the most room up to them: walking the
@@ -68,6 +99,7 @@ void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
     std::sort(Keys.begin(), Keys.end());
     Keys.erase(std::unique(Keys.begin(), Keys.end()), Keys.end());
     auto X = [&](int32_t I) { return double(B.Basic_GetSymbol(I)->Pos().x()); };
+    auto AX = [&](const TColumnAnchor& A) { return AnchorX(B, A); };
     const size_t N = AParts.size();
     std::vector<size_t> Next(N, 0);
     std::vector<double> PrevOld(N), PrevNew(N);
@@ -77,11 +109,10 @@ void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
         double Want = -1e300;
         for (size_t P = 0; P < N; ++P)
             if (Next[P] < AParts[P].Anchors.size() && AParts[P].Anchors[Next[P]].Key == K)
-                Want =
-                    std::max(Want, PrevNew[P] + X(AParts[P].Anchors[Next[P]].Index) - PrevOld[P]);
+                Want = std::max(Want, PrevNew[P] + AX(AParts[P].Anchors[Next[P]]) - PrevOld[P]);
         for (size_t P = 0; P < N; ++P)
             if (Next[P] < AParts[P].Anchors.size() && AParts[P].Anchors[Next[P]].Key == K) {
-                PrevOld[P] = X(AParts[P].Anchors[Next[P]].Index);
+                PrevOld[P] = AX(AParts[P].Anchors[Next[P]]);
                 PrevNew[P] = Want;
                 AnchorNew[P].push_back(Want);
                 ++Next[P];
@@ -93,21 +124,75 @@ void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
         TPartLine& L = AParts[P];
         size_t A = 0;
         for (int32_t I = L.Syms.StartIndex; I <= L.Syms.EndIndex(); ++I) {
+            // A symbol that is an anchor takes its column; its dashes follow it.
+            const size_t Own = A;
             while (A < L.Anchors.size() && L.Anchors[A].Index <= I) ++A;
             const double Xi = X(I);
             double New = Xi;
-            if (A == 0 && !L.Anchors.empty()) {
-                New = Xi + AnchorNew[P][0] - X(L.Anchors[0].Index);
+            if (Own < A && L.Anchors[Own].Index == I && L.Anchors[Own].Dash < 0) {
+                New = AnchorNew[P][Own];
+            } else if (A == 0 && !L.Anchors.empty()) {
+                New = Xi + AnchorNew[P][0] - AX(L.Anchors[0]);
             } else if (A > 0 && A == L.Anchors.size()) {
-                New = Xi + AnchorNew[P][A - 1] - X(L.Anchors[A - 1].Index);
+                New = Xi + AnchorNew[P][A - 1] - AX(L.Anchors[A - 1]);
             } else if (A > 0) {
-                const double X0 = X(L.Anchors[A - 1].Index), X1 = X(L.Anchors[A].Index);
-                const double N0 = AnchorNew[P][A - 1], N1 = AnchorNew[P][A];
-                New = X1 - X0 > 1e-6 ? N0 + (Xi - X0) * (N1 - N0) / (X1 - X0) : N0 + Xi - X0;
+                // Between the last anchor before the symbol and the next.
+                size_t Prev = A - 1;
+                while (Prev > 0 && L.Anchors[Prev].Index == I) --Prev;
+                if (L.Anchors[Prev].Index == I) {
+                    New = Xi + AnchorNew[P][A] - AX(L.Anchors[A]);
+                } else {
+                    const double X0 = AX(L.Anchors[Prev]), X1 = AX(L.Anchors[A]);
+                    const double N0 = AnchorNew[P][Prev], N1 = AnchorNew[P][A];
+                    New = X1 - X0 > 1e-6 ? N0 + (Xi - X0) * (N1 - N0) / (X1 - X0) : N0 + Xi - X0;
+                }
             }
             L.NewX[size_t(I - L.Syms.StartIndex)] = New;
+            for (size_t K = Own; K < A; ++K)
+                if (L.Anchors[K].Dash >= 0) L.Dashes.push_back({I, AnchorNew[P][K]});
         }
     }
+}
+
+// The pieces of an arc or a volta broken at a line end reach from their note to the edge of their
+// line: where that line's notes moved, each piece takes the length to the edge where it now is.
+void FollowWrappedPieces(TNuo4SimpleBuffer& B, const std::vector<double>& ADx) {
+    auto Moved = [&](int32_t I) { return B.Basic_CheckIndex(I) && ADx[size_t(I)] != 0; };
+    auto LineMoved = [&](int32_t AOwner) {
+        const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, AOwner);
+        if (L < 0) return false;
+        const TKoRange R = B.LineInfoArray[size_t(L)].GetBasicIndexRangeExcludeReturn();
+        return Moved(AOwner) || Moved(R.StartIndex) || Moved(R.EndIndex());
+    };
+    for (const TrecNuo4ArcInfoItem& A : B.ArcInfoArray)
+        for (const bool bLeft : {true, false}) {
+            const int32_t I = bLeft ? A.AttachIndex_Left : A.AttachIndex_Right;
+            auto* S = dynamic_cast<TNuo4SymbolArc*>(B.Attach_GetSymbol(I));
+            if (!S || !LineMoved(B.Attach_GetBasicIndex(I))) continue;
+            const double L = B.WrappedPieceLengthToLineEdge(I, bLeft, S->Pos().x());
+            if (L < 0) continue;
+            TrecNuo4SymbolArc R = *static_cast<const TrecNuo4SymbolArc*>(S->GetSymbolRecPtr());
+            R.ArcLength_LeftOrRight = float(std::max(L, Nuo4ArcMinLayoutLength));
+            S->SetSymbolRec(&R);
+            S->Update(true);
+        }
+    for (const TrecNuo4FangZiInfoItem& F : B.FangZiInfoArray)
+        for (const bool bLeft : {true, false}) {
+            const int32_t I = bLeft ? F.AttachIndex_Left : F.AttachIndex_Right;
+            auto* S = dynamic_cast<TNuo4SymbolFangZi*>(B.Attach_GetSymbol(I));
+            if (!S || !LineMoved(B.Attach_GetBasicIndex(I))) continue;
+            const int32_t Edge =
+                bLeft ? F.BasicIndexRange_Left.EndIndex() : F.BasicIndexRange_Right.StartIndex;
+            TNuo4Symbol* E = B.Basic_GetSymbol(Edge);
+            if (!E) continue;
+            const double X = S->Pos().x();
+            const double L = bLeft ? E->Pos().x() + E->Bounds().right() - X
+                                   : X - (E->Pos().x() + E->Bounds().left());
+            TrecNuo4SymbolFangZi R = S->Rec();
+            R.FangZiLength = float(std::max(L, 0.0));
+            S->SetSymbolRec(&R);
+            S->Update(true);
+        }
 }
 
 }  // namespace
@@ -155,14 +240,17 @@ void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
         double First = 1e300, End = -1e300;
         for (TPartLine& P : Parts) {
             for (double& X : P.NewX) X += Shift;
+            for (auto& D : P.Dashes) D.second += Shift;
             First = std::min(First, P.NewX.front());
             const TNuo4Symbol* Last = B.Basic_GetSymbol(P.Syms.EndIndex());
             End = std::max(End, P.NewX.back() + Last->RightWidth());
         }
         if (End > Right + 0.05 && End > First) {
             const double K = std::max(0.0, Right - First) / (End - First);
-            for (TPartLine& P : Parts)
+            for (TPartLine& P : Parts) {
                 for (double& X : P.NewX) X = First + (X - First) * K;
+                for (auto& D : P.Dashes) D.second = First + (D.second - First) * K;
+            }
         }
         for (const TPartLine& P : Parts)
             for (int32_t I = P.Syms.StartIndex; I <= P.Syms.EndIndex(); ++I) {
@@ -180,6 +268,28 @@ void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
                 S->SetAW(AW);
                 if (S->NeedUpdate()) {
                     S->Update(false);
+                    B.Basic_UpdateBoundsSelf(I);
+                }
+            }
+        // Dashes in their beats' columns.
+        for (const TPartLine& P : Parts)
+            for (size_t K = 0; K < P.Dashes.size();) {
+                const int32_t I = P.Dashes[K].first;
+                auto* N = static_cast<TNuo4SymbolNote*>(B.Basic_GetSymbol(I));
+                const double X = P.NewX[size_t(I - P.Syms.StartIndex)];
+                const double W = N->DigitSize().width();
+                TRightLineSpacingCoefArray C = N->GetRightLineSpacingCoefArray();
+                double Before = 0;
+                int32_t J = 0;
+                for (; K < P.Dashes.size() && P.Dashes[K].first == I; ++K, ++J) {
+                    const double Offset = P.Dashes[K].second - X;
+                    if (J < Nuo4RightLineSpacingCoefCount && W > 0 && Offset > Before)
+                        C[size_t(J)] = float((Offset - Before) / W);
+                    Before = Offset;
+                }
+                N->SetRightLineSpacingCoefArray(C);
+                if (N->NeedUpdate()) {
+                    N->Update(false);
                     B.Basic_UpdateBoundsSelf(I);
                 }
             }
@@ -220,6 +330,7 @@ void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
                     F.BasicIndexRange_Full.EndIndex());
     B.AttachBranch_AutoAlign();
     B.UpdateAllAttachSymbolsPos();
+    FollowWrappedPieces(B, Dx);
     B.AutoAlign_WrappedSpecialArcsAndFangZis();
     B.UpdateAllBasicSymbolsBoundsTotal_LineBounds();
     B.GetPageInfoArray();

@@ -1,6 +1,7 @@
 #include "layout/export_document.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -10,10 +11,13 @@
 
 #include "format/doc_options.h"
 #include "format/section_title.h"
+#include "format/text_element.h"
 #include "layout/draw_document.h"
 #include "layout/simple_buffer.h"
+#include "render/basic_glyphs.h"
 #include "render/music_font.h"
 #include "render/svg_device.h"
+#include "render/symbol_basic.h"
 
 namespace nuo4 {
 
@@ -113,8 +117,9 @@ void MapPdfTextToScoreCharacters(QByteArray& APdf) {
 // The readable text of a music-font character: digits, key and tempo marks, dynamics and
 // repeat words; empty for a glyph that is no text.
 QString ReadableMusicFontText(char16_t C) {
-    if (C >= 0x31 && C <= 0x37) return QString(QChar(C));                     // note digits
-    if (C >= 0x54 && C <= 0x5D) return QString(QChar(u'0' + (C - 0x54)));     // general digits
+    if (C >= 0x31 && C <= 0x37) return QString(QChar(C));  // note digits
+    // The general digits (meters, tuplet numbers) read through the meters' own text instead:
+    // stacked, they would read as two lines.
     if (C >= 0x5E && C <= 0x67) return QString(QChar(u'0' + (C - 0x5E)));     // second digits
     if (C >= 0x68 && C <= 0x6E) return QString(QChar(u"CDEFGAB"[C - 0x68]));  // key letters
     static const QHash<char16_t, QString> Marks = {
@@ -249,6 +254,83 @@ void AddPdfUpdate(QByteArray& APdf, const QString& ATitle, const QString& AAutho
             QByteArray::number(XrefPos) + "\n%%EOF\n";
 }
 
+// The meters of a page as the text they stand for ("2/4"), in a text font fully transparent
+// over each meter: the music font stacks a meter's digits, which carry no text of their own.
+void DrawMeterTexts(TNuo4SimpleBuffer& B, QPainter& APainter, int32_t APage) {
+    struct TMeterAt {
+        TGPPointF At;  // the left of its digits, on their middle
+        double Room;   // to what follows it
+        TrecNuo4Meter Meter;
+    };
+    std::vector<TMeterAt> Meters;
+    auto Width = [](const TrecNuo4Meter& M) {
+        TrecNuo4SymbolMeter R;
+        R.Meter = M;
+        TGPRectF Bounds;
+        double Cy = 0;
+        CreatePath_Meter(R, Bounds, Cy, true);
+        return RectIsEmpty(Bounds) ? 0.0 : Bounds.width();
+    };
+    // The title's meters close its key-and-meters item, one digit width apart.
+    const int32_t K = tbitKeyAndMeters;
+    if (APage == 0 && B.bWithTitleBlock && K < int32_t(B.TitleItemsBoundsArray.size()) &&
+        B.GetABCBuffer()) {
+        const TGPRectF Box = B.TitleItemsBoundsArray[size_t(K)];
+        std::vector<TrecNuo4Meter> Title;
+        for (const TRecNuo4TextElement& E : GetElementArray_FromABCText(
+                 B.GetABCBuffer()->Section_Title.Buffer.GetText(TNuo4SectionTitleItemType(K))))
+            if (E.aType == stetKeyAndMeters)
+                Title.insert(Title.end(), E.KeyAndMeters.Meters.begin(),
+                             E.KeyAndMeters.Meters.end());
+        // The last has the room of a few digits; nothing follows it on its line.
+        const double W0 = DocDigitSize().width();
+        double Right = Box.right(), Room = 4 * W0;
+        for (auto It = Title.rbegin(); !RectIsEmpty(Box) && It != Title.rend(); ++It) {
+            const double W = Width(*It);
+            Meters.push_back({TGPPointF(Right - W, Box.center().y()), std::max(Room, W), *It});
+            Right -= W + W0;
+            Room = W + W0;
+        }
+    }
+    if (APage >= 0 && APage < int32_t(B.PageInfoArray.size())) {
+        const TKoRange R = B.PageInfoArray[size_t(APage)].BasicIndexRange;
+        for (int32_t I = R.StartIndex; R.IsNonEmpty() && I <= R.EndIndex(); ++I)
+            if (B.Basic_GetSymbolType(I) == sbstMeter) {
+                auto* S = static_cast<TNuo4SymbolMeter*>(B.Basic_GetSymbol(I));
+                const TGPRectF Box = S->BoundsWithPos();
+                if (!S->Hided() && !RectIsEmpty(Box))
+                    Meters.push_back(
+                        {TGPPointF(Box.left(), Box.center().y()), Box.width(), S->Rec().Meter});
+            }
+    }
+    if (Meters.empty()) return;
+    TKoGraphics G(&APainter);
+    PrepareGraphics(G, 1.0);
+    // Each text on the baseline of the digits beside it (the key's, the notes'), with their
+    // line height where there is room, a little right of its meter's left edge (which the key
+    // letter's advance reaches), so that it reads as a word of its own on their line.
+    const QFont F = MusicFont_GetFont(fuKeyAndMeters).ToReferenceQFont();
+    const QFontMetricsF Fm(F);
+    const double H = DocDigitSize().height();
+    APainter.save();
+    APainter.setFont(F);
+    APainter.setPen(QColor(0, 0, 0, 0));
+    const QTransform World = APainter.worldTransform();
+    for (const TMeterAt& M : Meters) {
+        if (M.Meter.FenZi <= 0) continue;  // a free meter shows no digits
+        const QString T = QStringLiteral("%1/%2").arg(M.Meter.FenZi).arg(M.Meter.FenMu);
+        const double Advance = Fm.horizontalAdvance(T);
+        if (Advance <= 0 || Fm.height() <= 0) continue;
+        const double Inset = 0.15 * M.Room;
+        const double K = std::min(1.4 * H / Fm.height(), (M.Room - 2 * Inset) / Advance);
+        APainter.setWorldTransform(QTransform::fromTranslate(M.At.x() + Inset, M.At.y() + H / 2) *
+                                   World);
+        APainter.scale(K, K);
+        APainter.drawText(QPointF(0, 0), T);
+    }
+    APainter.restore();
+}
+
 void DrawThrough(const TNuo4PageDrawHook& AHook, int32_t APage, const std::function<void()>& F) {
     if (AHook)
         AHook(APage, F);
@@ -311,6 +393,7 @@ bool Nuo4ExportPagesToPdf(TNuo4SimpleBuffer& B, QIODevice& ADevice, TKoRange APa
             return false;
         }
         DrawThrough(AHook, Pg, [&] { Nuo4DrawPageForExport(B, P, Pg, bAux); });
+        DrawMeterTexts(B, P, Pg);
     }
     if (!P.end()) return false;
     QByteArray Pdf = Bytes.data();

@@ -1,6 +1,7 @@
 // Braced systems in the built layout: the parts' bar lines and beats in shared columns whatever
 // the parts hold and whether or not they are justified, the option that turns it off, and the
-// brace kept inside the left margin without an indent.
+// brace kept inside the left margin without an indent, and the dashes of long notes in the
+// columns of the beats they hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "format/engrave_options.h"
 #include "layout/simple_buffer.h"
 #include "render/music_font.h"
+#include "render/note_symbol.h"
 
 using namespace nuo4;
 
@@ -138,6 +140,46 @@ TEST_F(BracedSystem, BraceStaysInsideTheLeftMargin) {
     const double Unbraced = FBuf->Basic_GetSymbol(0)->Pos().x();
     Build(Score(Indented));
     EXPECT_NEAR(FBuf->Basic_GetSymbol(0)->Pos().x(), Unbraced, 0.01);
+}
+
+TEST_F(BracedSystem, DashesStandInTheirBeatsColumns) {
+    // Half, dotted half and whole notes over quarters and eighths, and the other way round.
+    Build(
+        Score("1 2 3- | 5--- | 1-- 2 | $\r1_1_1_1_ 2 3 4 | 5 6 7 1' | 1 2_3_ 4 5 | $\r"
+              "1- 3 3_3_ | 2 2 2 2 | 6-- 7 | $"));
+    const auto& Sys = FBuf->SystemLineInfoArray.at(0);
+    ASSERT_EQ(Sys.NonEmptyLineArray.size(), 3u);
+    // (measure in line, beat) -> x of every note and dash that starts a beat, per line.
+    auto Beats = [&](int32_t ALine) {
+        std::map<std::pair<int32_t, double>, std::pair<double, bool>> R;  // x, a dash
+        const auto& L = FBuf->LineInfoArray[ALine];
+        for (int32_t K = 0; K < L.MeasureIndexRange.Length; ++K) {
+            const TKoRange M =
+                FBuf->MeasureInfoArray[L.MeasureIndexRange.StartIndex + K].BasicIndexRange;
+            for (int32_t I = M.StartIndex; I <= M.EndIndex(); ++I) {
+                const TNuo4SymbolNote* N = FBuf->Basic_GetSymbolNote(I);
+                if (!N || !N->BasicInfo().DV.bAtFullBeat_Before) continue;
+                const double Beat = N->BasicInfo().DV.DVSumWithinMeasure_Before;
+                R.insert({{K, Beat}, {N->Pos().x(), false}});
+                for (int J = 0; J < N->GetRightLineCount(); ++J)
+                    R.insert({{K, Beat + J + 1}, {N->Pos().x() + N->GetRighlineOffsetX(J), true}});
+            }
+        }
+        return R;
+    };
+    int Dashes = 0;
+    std::map<std::pair<int32_t, double>, std::pair<double, bool>> Seen;
+    for (int32_t L : Sys.NonEmptyLineArray)
+        for (const auto& [Key, X] : Beats(L)) {
+            if (!Seen.count(Key)) {
+                Seen[Key] = X;
+                continue;
+            }
+            Dashes += X.second || Seen.at(Key).second;
+            EXPECT_NEAR(X.first, Seen.at(Key).first, 0.1)
+                << "line " << L << " measure " << Key.first << " beat " << Key.second;
+        }
+    EXPECT_GE(Dashes, 10);
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // Engraving details measured on the built layout: closing punctuation set against its syllable,
-// and a tie continued from the line before leaving the line's first note where it stands.
+// a tie continued from the line before leaving the line's first note where it stands, the
+// pieces of a wrapped tie reaching their lines' edges after the columns move, marks clear of one
+// another and a breath mark kept out of the margin.
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "format/doc_options.h"
+#include "layout/arc_placement.h"
 #include "layout/collisions.h"
 #include "layout/simple_buffer.h"
 #include "render/music_font.h"
+#include "render/symbol_arc.h"
 #include "render/symbol_lyric.h"
 
 using namespace nuo4;
@@ -144,6 +149,107 @@ TEST_F(Engraving, MarksMoveClearOfNotesLyricsAndEachOther) {
     std::sort(Named.begin(), Named.end());
     Named.erase(std::unique(Named.begin(), Named.end()), Named.end());
     EXPECT_EQ(Nuo4MarkCollisionErrors(*FBuf), Named);
+}
+
+TEST_F(Engraving, WrappedSlurPiecesReachTheirLinesEdgesAfterTheColumnsMove) {
+    // Two braced systems; the lower part's slur wraps from the first into the second, whose
+    // columns the upper part's eighths move.
+    const std::u16string Voice =
+        u".Voice\r1_1_1_1_ 1_1_1_1_ | 1 2 3 4_4_4_4_ | $\r1 - - - | 1 2 3 (4 | $\r"
+        u"4 5) 6 7 | 1 2 3 4 | $\r1_1_1_1_ 1_1_1_1_ | 1 2 3 4_4_4_4_ | $\r";
+    Build(Voice);
+    ASSERT_EQ(FBuf->LineInfoArray.size(), 4u);
+    const std::u16string Braces =
+        u".Attachments\rBrace@@1(-1.50,-0.50) = HuaKuoHao, Right, 12.3, []\rBrace@@" +
+        QString::number(FBuf->LineInfoArray[2].BasicIndexRange.StartIndex + 1).toStdU16String() +
+        u"(-1.50,-0.50) = HuaKuoHao, Right, 12.3, []\r";
+    auto Edges = [&](double& ALeftEnd, double& ARightEnd) {
+        ASSERT_EQ(FBuf->ArcInfoArray.size(), 1u);
+        const TrecNuo4ArcInfoItem& A = FBuf->ArcInfoArray[0];
+        ASSERT_TRUE(A.bWrap);
+        ASSERT_FALSE(A.bTie);
+        for (const bool bLeft : {true, false}) {
+            auto* S = FBuf->Attach_GetSymbol(bLeft ? A.AttachIndex_Left : A.AttachIndex_Right);
+            ASSERT_NE(S, nullptr);
+            const auto* R = static_cast<const TrecNuo4SymbolArc*>(S->GetSymbolRecPtr());
+            const TKoRange L = FBuf->LineInfoArray[bLeft ? 1 : 2].GetBasicIndexRangeExcludeReturn();
+            TNuo4Symbol* E = FBuf->Basic_GetSymbol(bLeft ? L.EndIndex() : L.StartIndex);
+            const double Edge = E->Pos().x() + (bLeft ? E->Bounds().right() : E->Bounds().left());
+            const double Dir = bLeft ? 1 : -1;
+            const double End = S->Pos().x() + Dir * R->ArcLength_LeftOrRight;
+            // A piece is never shorter than an arc can be drawn.
+            const double Want =
+                S->Pos().x() + Dir * std::max(Dir * (Edge - S->Pos().x()), Nuo4ArcMinLayoutLength);
+            EXPECT_NEAR(End, Want, 0.01) << (bLeft ? "first piece" : "second piece");
+            (bLeft ? ALeftEnd : ARightEnd) = End;
+        }
+    };
+    double OwnLeft = 0, OwnRight = 0, AlignedLeft = 0, AlignedRight = 0;
+    Build(Voice + Braces + u".Options\rEngrave = False\r");
+    Edges(OwnLeft, OwnRight);
+    Build(Voice + Braces);
+    ASSERT_EQ(FBuf->SystemLineInfoArray.size(), 2u);
+    Edges(AlignedLeft, AlignedRight);
+    // The shared columns moved both lines' notes under the pieces.
+    EXPECT_GT(std::abs(AlignedLeft - OwnLeft) + std::abs(AlignedRight - OwnRight), 0.5);
+}
+
+TEST_F(Engraving, BreathMarkAtTheLineEndStaysInsideTheTextArea) {
+    const double Right =
+        Nuo4DocOptions().Param_Paper.MarginLeft + Nuo4DocOptions().GetLayoutWidth();
+    // One paragraph that wraps: its first line is justified to the right edge.
+    std::u16string Voice = u".Voice\r";
+    for (int M = 0; M < 12; ++M) Voice += u"1 2 3 4 | 5_6_ 7 1' 2' |";
+    Voice += u" $(True)\r";
+    Build(Voice);
+    // After the first line's last note.
+    const TKoRange L = FBuf->LineInfoArray.at(0).GetBasicIndexRangeExcludeReturn();
+    int32_t Last = L.EndIndex();
+    while (Last > L.StartIndex && !FBuf->Basic_IsNote(Last)) --Last;
+    const std::u16string Breath = u".Attachments\rOften@@" +
+                                  QString::number(Last + 1).toStdU16String() +
+                                  u"(2.00,-2.50) = HuanQi, {}, []\r";
+    auto Ink = [&] {
+        for (int32_t A = 0; A < FBuf->Attach_GetCount(); ++A)
+            if (FBuf->Attach_GetSymbolType(A) == sbstAttachOften)
+                return FBuf->Attach_GetSymbol(A)->BlackBoxWithPos();
+        ADD_FAILURE() << "no breath mark";
+        return TGPRectF();
+    };
+    Build(Voice + Breath + u".Options\rEngrave = True, False\r");
+    EXPECT_GT(Ink().right(), Right + 0.5) << "placed as written, it hangs in the margin";
+    Build(Voice + Breath);
+    const TGPRectF Mark = Ink();
+    EXPECT_LE(Mark.right(), Right + 0.01);
+    EXPECT_TRUE(Nuo4FindMarkCollisions(*FBuf).empty());
+    for (int32_t I = L.StartIndex; I <= L.EndIndex(); ++I)
+        EXPECT_FALSE(Mark.intersects(FBuf->Basic_GetSymbol(I)->BlackBoxWithPos())) << I;
+}
+
+TEST_F(Engraving, MarksClearATemporaryVoice) {
+    const std::u16string Score =
+        u".Voice\r1 2 3 1 | 1 2 3 1 |\r.Attachments\r"
+        u"Branch@1,1(0,-3) = True, 4, 4, 0, {3 2_1_ 3 2}, {}\r"
+        u"Often@@2(0.00,-2.50) = HuanQi, {}, []\rOften@@3(0.00,-3.00) = Force-mf, {}, []\r";
+    // The marks' boxes against the temporary voice's.
+    auto Overlaps = [&] {
+        TGPRectF Voice;
+        std::vector<TGPRectF> Marks;
+        for (int32_t A = 0; A < FBuf->Attach_GetCount(); ++A) {
+            const TNuo4SymbolType T = FBuf->Attach_GetSymbolType(A);
+            if (T == sbstAttachBranch) Voice = FBuf->Attach_GetSymbol(A)->BlackBoxWithPos();
+            if (T == sbstAttachOften) Marks.push_back(FBuf->Attach_GetSymbol(A)->BlackBoxWithPos());
+        }
+        EXPECT_FALSE(Voice.isEmpty());
+        EXPECT_EQ(Marks.size(), 2u);
+        int N = 0;
+        for (const TGPRectF& M : Marks) N += M.intersects(Voice);
+        return N;
+    };
+    Build(Score + u".Options\rEngrave = True, False\r");
+    EXPECT_GT(Overlaps(), 0) << "placed as written, the marks lie on the temporary voice";
+    Build(Score);
+    EXPECT_EQ(Overlaps(), 0);
 }
 
 }  // namespace

@@ -127,13 +127,15 @@ TEST_F(Export, PdfTextHoldsTheTitleAndTheLyricsInOrder) {
         << Info.toStdString();
 }
 
-// Without any folding: the lyrics as written (no radicals for shared glyphs), the key and the
-// tempo as read.
+// Without any folding: the lyrics as written (no radicals for shared glyphs), the key, the
+// meter (stacked digits that read as one word beside the key) and the tempo as read.
 TEST_F(Export, PdfTextReadsAsTheScoreHoldsIt) {
     NEED_TOOL("pdftotext");
     QString Text = Run("pdftotext", {"-layout", WritePdf(), "-"});
+    EXPECT_TRUE(Text.contains(QRegularExpression(QStringLiteral("1=F +2/4\\s"))))
+        << Text.toStdString();
     Text.remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const char* Words : {"好一朵美丽的茉莉花", "芬芳美丽满枝桠", "1=F", "\u2669=72"})
+    for (const char* Words : {"好一朵美丽的茉莉花", "芬芳美丽满枝桠", "1=F2/4", "\u2669=72"})
         EXPECT_TRUE(Text.contains(QString::fromUtf8(Words))) << Words << "\n" << Text.toStdString();
     EXPECT_FALSE(Text.contains(QRegularExpression(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"))))
         << Text.toStdString();
