@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "editor/dialog_fields.h"
+#include "editor/symbol_dialog_info.h"
 #include "format/abc_common.h"
 #include "format/section_voice.h"
 
@@ -241,7 +242,8 @@ QString Nuo4BranchVoiceCheck(const QString& AVoice) {
 bool Nuo4ShowBranchDialog(QWidget* AParent, TrecNuo4FormInfo_EditBranch& AInfo) {
     TrecNuo4SymbolAttachBranch Rec = AInfo.Value.Branch;
     QString Voice = QString::fromStdU16String(Rec.GetABCText_Voice());
-    QString Lyrics = QString::fromStdU16String(Rec.ABCText_Lyrics);
+    // The lyrics are typed over several lines; the one-line item holds each break as "\n".
+    QString Lyrics = QString::fromStdU16String(Nuo4MemoTextToField(Rec.ABCText_Lyrics));
     bool bAutoAlign = Rec.bAutoAlign;
     std::vector<TrecNuo4DialogField> Fields;
     Fields.push_back(
@@ -250,10 +252,12 @@ bool Nuo4ShowBranchDialog(QWidget* AParent, TrecNuo4FormInfo_EditBranch& AInfo) 
                                [](const QString& T) -> QString {
                                    if (T.count(QLatin1Char('{')) != T.count(QLatin1Char('}')))
                                        return QStringLiteral("花括号不配对。");
-                                   if (T.size() > 1000)
+                                   // Counted as stored: a line break takes two characters.
+                                   if (Nuo4MemoTextFromField(T.toStdU16String()).size() > 1000)
                                        return QStringLiteral("歌词太长，最多1000个字符。");
                                    return {};
                                }));
+    Fields.back().Kind = dfkMultiText;
     Fields.push_back(Nuo4BoolField(QStringLiteral("bAutoAlign"), QStringLiteral("自动对齐到主旋律"),
                                    bAutoAlign));
     const QString Titles[] = {QStringLiteral("添加临时声部"), QStringLiteral("修改临时声部"),
@@ -288,10 +292,31 @@ bool Nuo4ShowBranchDialog(QWidget* AParent, TrecNuo4FormInfo_EditBranch& AInfo) 
     AInfo.EditType = Type;
     if (Action == bdaNone && Type != setRemove) {
         Rec.SetABCText_Voice(Voice.toStdU16String());
-        Rec.SetABCText_Lyrics(Lyrics.toStdU16String());
+        Rec.SetABCText_Lyrics(Nuo4MemoTextFromField(Lyrics.toStdU16String()));
         Rec.bAutoAlign = bAutoAlign;
         AInfo.Value.Branch = Rec;
     }
+    return true;
+}
+
+bool Nuo4ShowHideLevelDialog(QWidget* AParent, TNuo4SymbolHideLevel& ALevel) {
+    TNuo4SymbolHideLevel Work = ALevel;
+    // Each level says what is hidden; the written name (what stays visible) follows it.
+    std::vector<TrecNuo4DialogField> F;
+    F.push_back(
+        Nuo4ChoiceField(QStringLiteral("HideLevel"), QStringLiteral("隐藏"), Work,
+                        {{QStringLiteral("不隐藏 (All)"), shlNone},
+                         {QStringLiteral("全部隐藏 (None)"), shlAll},
+                         {QStringLiteral("只显示减时线 (UnderlineOnly)"), shlDurationExclude},
+                         {QStringLiteral("隐藏数字 (DigitExclude)"), shlDigitOnly},
+                         {QStringLiteral("只显示减时线2 (UnderlineOnly2)"), shlDurationExclude2},
+                         {QStringLiteral("隐藏数字2 (DigitExclude2)"), shlDigitOnly2},
+                         {QStringLiteral("隐藏音符 (Other)"), shlNote},
+                         {QStringLiteral("只显示音符 (Note)"), shlOther}}));
+    TNuo4FieldDialog D(AParent, QStringLiteral("设置隐藏级别"), std::move(F));
+    D.setObjectName(QStringLiteral("HideLevelDialog"));
+    if (D.exec() != QDialog::Accepted) return false;
+    ALevel = Work;
     return true;
 }
 
