@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "editor/dialog_fields.h"
 #include "editor/symbol_dialog_info.h"
@@ -200,10 +201,10 @@ bool Nuo4ShowDrumDialog(QWidget* AParent, TrecNuo4FormInfo_ChangeNoteToDrum& AIn
     L->setContentsMargins(0, 0, 0, 0);
     for (const char16_t* C :
          {u"仓", u"才", u"台", u"七", u"乙", u"冬", u"大", u"八", u"匡", u"令"}) {
-        QPushButton* B = new QPushButton(QString::fromStdU16String(C), Row);
-        B->setAutoDefault(false);
-        B->setMaximumWidth(B->fontMetrics().horizontalAdvance(QStringLiteral("仓仓")) + 12);
-        QObject::connect(B, &QPushButton::clicked, &D, [&D, C] {
+        // Tool buttons: as narrow as the character with the style's own margins.
+        QToolButton* B = new QToolButton(Row);
+        B->setText(QString::fromStdU16String(C));
+        QObject::connect(B, &QToolButton::clicked, &D, [&D, C] {
             if (auto* E = qobject_cast<QLineEdit*>(D.FieldWidget(QStringLiteral("Value"))))
                 E->insert(QString::fromStdU16String(C));
         });

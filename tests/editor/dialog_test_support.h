@@ -35,7 +35,8 @@ inline void OnNextDialog(std::function<void(QDialog*)> AStep) {
     T->start();
 }
 
-// Sets a field as a user would: text (one or several lines), switch ("0"/"1") or choice (the item's value).
+// Sets a field as a user would: text (one or several lines), switch ("0"/"1") or choice (the item's
+// value).
 inline void SetField(QDialog* D, const QString& AName, const QString& AValue) {
     QWidget* W = D->findChild<QWidget*>(AName);
     ASSERT_TRUE(W) << AName.toStdString();

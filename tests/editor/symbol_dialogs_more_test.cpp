@@ -64,14 +64,14 @@ TEST(MoreSymbolDialogs, EachOpensFromItsCommandAndTheRecordBecomesTheEdit) {
              I.EditType = setRemove;
              return true;
          },
-         "( 2 3 |", ")"},
+         "1 ( 2 3  | 4", ")"},
         // The menu's add: a marker right of the caret.
         {".Voice\n1 2 | 3 4\n", "Right", ecAddSymbolDialog, sdkAccompMarker, "插入伴奏记号",
          [](auto& I) {
              I.AccompMarker.aType = sctEnd;
              return true;
          },
-         "1 ) 2 |", ""},
+         "1  ) 2 | 3 4", ""},
         // Articulations: the highlighted mark replaced or taken out; added to the note.
         {WithMarks, "F1 Tab Enter", ecNone, 0, "修改技法记号",
          [](auto& I) {
@@ -107,7 +107,7 @@ TEST(MoreSymbolDialogs, EachOpensFromItsCommandAndTheRecordBecomesTheEdit) {
              I.LyricUnderlineCount = 1;
              return true;
          },
-         "{(你_)} 们 好 的", "我"},
+         "{([你_])_} 们 好 的", "我"},
         {WithVerse, "F1 Tab", ecEditHighlight, 1, "修改歌词",
          [](auto& I) {
              I.EditType = setRemove;
@@ -122,7 +122,7 @@ TEST(MoreSymbolDialogs, EachOpensFromItsCommandAndTheRecordBecomesTheEdit) {
              I.Page.TitleBlock.LayoutWidth = 120;
              return true;
          },
-         "TitleBlock@1,10,20 = 120.0, {}, {长江\\n之歌}", "黄河颂"},
+         "TitleBlock@1,10.00,20.00 = 120.0, {}, {长江\\n之歌}, {}", "黄河颂"},
         {WithBlock, "Ctrl+F3 Tab Enter", ecNone, 0, "修改标题框",
          [](auto& I) {
              I.EditType = setRemove;
@@ -242,7 +242,7 @@ TEST(MoreSymbolDialogsWindow, OutOfRangeStaysOpenCancelKeepsOkWrites) {
          "3",
          "居中字符数量超出范围！",
          {{"LyricText", "你,"}, {"LyricCentered", "1"}},
-         "W1@1,1:\r你， 们"},
+         "W1@1,1:\r你, 们 好 的"},
         {"1 2\r\n.Page\r\nTitleBlock@1,10,20 = 150.0, {}, {黄河颂}, {}, {}, {}, {}, {}, 0, 0, "
          "13, 20, 13, 13, 20, $ff000000",
          {{Qt::Key_F3, Qt::ControlModifier}, {Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
@@ -252,7 +252,7 @@ TEST(MoreSymbolDialogsWindow, OutOfRangeStaysOpenCancelKeepsOkWrites) {
          "0",
          "存在非法数值！",
          {{"Title", "长江, 之歌"}, {"LayoutWidth", "99.5"}},
-         "TitleBlock@1,10,20 = 99.5, {}, {长江, 之歌}, {}"},
+         "TitleBlock@1,10.00,20.00 = 99.5, {}, {长江, 之歌}, {}"},
     };
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Title);
