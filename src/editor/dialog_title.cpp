@@ -98,6 +98,15 @@ bool RunTitleDialog(QWidget* AParent, const QString& ACaption, const QString& AO
         Meters->addItem(M.IsFreeBeat() ? QStringLiteral("自由")
                                        : QString::fromStdU16String(M.ToABCString(false)),
                         QString::fromStdU16String(M.ToABCString(false)));
+    // The lists start at the key and meter the title sets now.
+    const QString Current = QString::fromStdU16String(Work.GetText(tbitKeyAndMeters));
+    for (int K = 0; K < Keys->count(); ++K)
+        if (Current.contains(QLatin1Char('{') + Keys->itemText(K) + QLatin1Char('}')))
+            Keys->setCurrentIndex(K);
+    if (const int M =
+            Meters->findData(QString::fromStdU16String(Work.GetInitMeter().ToABCString(false)));
+        M >= 0)
+        Meters->setCurrentIndex(M);
     QPushButton* KeyBtn = new QPushButton(QStringLiteral("填入"), KeyRow);
     KeyBtn->setObjectName(QStringLiteral("QuickKeyAndMetersSet"));
     KeyBtn->setAutoDefault(false);

@@ -188,6 +188,16 @@ TEST(DocumentDialogs, TitleFromF11WritesKeyAndMetersAsSeparateGroups) {
     TrecNuo4SectionTitleBuffer Changed = Title;
     Changed.ChangeInitKey(2);
     EXPECT_EQ(Changed.GetText(tbitKeyAndMeters), u"{1=D}{3/4}");
+    // Opened again, the quick lists start at the key and meter just written.
+    QString QuickKey, QuickMeter;
+    OnNextDialog([&](QDialog* D) {
+        QuickKey = D->findChild<QComboBox*>("QuickKey")->currentText();
+        QuickMeter = D->findChild<QComboBox*>("QuickMeter")->currentText();
+        Click(D, "btnCancel");
+    });
+    QTest::keyClick(F.View(), Qt::Key_F11);
+    EXPECT_EQ(QuickKey.toStdString(), "1=F");
+    EXPECT_EQ(QuickMeter.toStdString(), "3/4");
 }
 
 TEST(DocumentDialogs, NewScoreWithTypedKeyAndMeterHasNoTitleError) {
