@@ -309,5 +309,29 @@ TEST(MoreSymbolDialogsWindow, OutOfRangeStaysOpenCancelKeepsOkWrites) {
     }
 }
 
+// 设置隐藏级别: the selected notes take the chosen level; Cancel and an empty selection change
+// nothing.
+TEST(MoreSymbolDialogsWindow, HideLevelOfTheSelection) {
+    TEditorWindowFixture F;
+    F.W->TextSink = nullptr;
+    F.LoadVoice(QStringLiteral("1 2 3 4"));
+    F.View()->setFocus();
+    const std::u16string Before = F.Text();
+    F.W->Action("mnuHideLevel")->trigger();
+    EXPECT_FALSE(F.Messages.isEmpty());
+    Press(F, Qt::Key_Right, Qt::ShiftModifier);
+    Press(F, Qt::Key_Right, Qt::ShiftModifier);
+    for (const bool bOk : {false, true}) {
+        OnNextDialog([&](QDialog* D) {
+            SetField(D, "HideLevel", QString::number(shlAll));
+            Click(D, bOk ? "btnOK" : "btnCancel");
+        });
+        F.W->Action("mnuHideLevel")->trigger();
+        QApplication::processEvents();
+        if (!bOk) EXPECT_EQ(F.Text(), Before);
+    }
+    EXPECT_NE(U8(F.Text()).find("1{C:0,None} 2{C:0,None} 3 4"), std::string::npos) << U8(F.Text());
+}
+
 }  // namespace
 }  // namespace nuo4
