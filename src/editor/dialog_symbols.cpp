@@ -1,8 +1,9 @@
 // The dialogs of one symbol (note, bar line, meter, paragraph, standard text, arc, volta,
-// special text, lyric verse, text box, and the attachments items: dynamics, often-used mark,
-// extend symbol, special volta, special arc, brace): the fields of the record, its checks, and a
-// 删除 button when a symbol is being changed. On OK the record holds the result; on 删除 its edit
-// type is setRemove whatever the fields hold.
+// special text, lyric verse, text box, accompaniment marker, articulation, single lyric, and
+// the attachments items: dynamics, often-used mark, extend symbol, special volta, special arc,
+// brace; the title block placed on a page is the title dialog's): the fields of the record, its
+// checks, and a 删除 button when a symbol is being changed. On OK the record holds the result; on
+// 删除 its edit type is setRemove whatever the fields hold.
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -67,6 +68,20 @@ void AddScaleFields(std::vector<TrecNuo4DialogField>& F, TrecNuo4SymbolTransform
     F.back().RowCaption = QStringLiteral("缩放");
     F.push_back(Nuo4NumberField(QStringLiteral("ScaleY"), QStringLiteral("高"), T.Sy, 0.05, 20, 2));
     F.back().RowCaption = QStringLiteral("缩放");
+}
+
+// The control options a marker writes: hidden or shown, and a locked advance factor.
+void AddControlFields(std::vector<TrecNuo4DialogField>& F, TrecNuo4SymbolControlOptions& O) {
+    TrecNuo4DialogField H;
+    H.Name = QStringLiteral("Hidden");
+    H.Caption = QStringLiteral("隐藏");
+    H.Kind = dfkBool;
+    H.GetNumber = [&O] { return O.HideLevel == shlNone ? 0.0 : 1.0; };
+    H.SetNumber = [&O](double V) { O.HideLevel = V != 0 ? shlAll : shlNone; };
+    F.push_back(H);
+    F.push_back(Nuo4NumberField(QStringLiteral("AWCoef"),
+                                QStringLiteral("锁定前进宽度系数(0:自动)"), O.AWCoef.AWCoef, 0, 20,
+                                2));
 }
 
 TrecNuo4DialogField ContinueField(TNuo4LineSymbolContinueStyle& AValue) {
@@ -308,6 +323,42 @@ std::vector<TrecNuo4DialogField> FieldsOf(TrecNuo4FormInfo_EditSymbol& I) {
             AddOffsetFields(F, I.Attach);
             break;
         }
+        case sdkAccompMarker:
+            F.push_back(Nuo4ChoiceField(QStringLiteral("AccompType"), QStringLiteral("类型"),
+                                        I.AccompMarker.aType,
+                                        {{QStringLiteral("伴奏开始 ("), sctStart},
+                                         {QStringLiteral("伴奏结束 )"), sctEnd}}));
+            AddControlFields(F, I.AccompMarker.ControlOptions);
+            break;
+        case sdkArticulation: {
+            static const char* const Names[Nuo4ArticulationCount] = {
+                "顿音", "重音", "保持音", "延长音", "波音", "顿音2", "波音2", "颤音"};
+            std::vector<std::pair<QString, int>> C;
+            for (int A = 0; A < Nuo4ArticulationCount; ++A)
+                C.push_back({QString::fromUtf8(Names[A]), A});
+            F.push_back(Nuo4ChoiceField(QStringLiteral("Articulation"), QStringLiteral("技法记号"),
+                                        I.Articulation, C));
+            break;
+        }
+        case sdkLyric: {
+            // The text alone can only be empty; whether the centred part fits is the whole
+            // record's check, with the counts read.
+            F.push_back(
+                TextField(QStringLiteral("LyricText"), QStringLiteral("歌词文本"), I, false));
+            F.back().CheckText = [](const QString& S) {
+                return S.trimmed().isEmpty() ? QStringLiteral("歌词文本不能是空的！") : QString();
+            };
+            F.push_back(IntField(QStringLiteral("LyricPrefix"),
+                                 QStringLiteral("前置字符数(不居中)"),
+                                 I.Lyric.TextCenteredRange.StartIndex, 0, 99));
+            F.push_back(IntField(QStringLiteral("LyricCentered"), QStringLiteral("居中字符数"),
+                                 I.Lyric.TextCenteredRange.Length, 1, 99));
+            F.push_back(IntField(QStringLiteral("LyricUnderline"),
+                                 QStringLiteral("延长线数量(每字)"), I.LyricUnderlineCount, 0, 9));
+            break;
+        }
+        case sdkTitleBlock:
+            break;
     }
     return F;
 }
@@ -368,6 +419,7 @@ void AddNoteQuickRow(TNuo4FieldDialog& D) {
 }  // namespace
 
 bool Nuo4ShowSymbolDialog(QWidget* AParent, TrecNuo4FormInfo_EditSymbol& AInfo) {
+    if (AInfo.Kind == sdkTitleBlock) return Nuo4ShowTitleBlockDialog(AParent, AInfo);
     TrecNuo4FormInfo_EditSymbol Work = AInfo;
     TNuo4FieldDialog D(AParent, Nuo4SymbolDialogTitle(AInfo), FieldsOf(Work));
     D.setObjectName(QStringLiteral("SymbolDialog_") + QString::fromLatin1(EnumName(AInfo.Kind)));

@@ -29,8 +29,14 @@ bool Nuo4KeyAndMetersFieldText(const QString& AInput, QString& AText, QString& A
     return false;
 }
 
-bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
+namespace {
+
+// The title's texts and line positions; with ALayoutWidth the width of a title block placed on a
+// page too, and with ARemoved a 删除 button.
+bool RunTitleDialog(QWidget* AParent, const QString& ACaption, const QString& AObjectName,
+                    TrecNuo4SectionTitleBuffer& ATitle, float* ALayoutWidth, bool* ARemoved) {
     TrecNuo4SectionTitleBuffer Work = ATitle;
+    float Width = ALayoutWidth ? *ALayoutWidth : 0;
     static const char* const Captions[Nuo4TitleTextItemCount] = {
         "引语", "标题", "副标题", "副标题2", "调号拍号", "词曲作者", "速度表情"};
     std::vector<TrecNuo4DialogField> Fields;
@@ -71,8 +77,12 @@ bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
                                          100, 1));
         Fields.back().RowCaption = QStringLiteral("行位置(毫米)");
     }
-    TNuo4FieldDialog D(AParent, QStringLiteral("编辑标题框"), std::move(Fields));
-    D.setObjectName(QStringLiteral("TitleDialog"));
+    if (ALayoutWidth)
+        Fields.push_back(Nuo4NumberField(QStringLiteral("LayoutWidth"),
+                                         QStringLiteral("宽度(毫米)"), Width, 0, 2000, 1, true));
+    TNuo4FieldDialog D(AParent, ACaption, std::move(Fields));
+    D.setObjectName(AObjectName);
+    if (ARemoved) D.AddRemoveButton();
 
     // Key and meter from two lists, written as separate brace groups.
     QWidget* KeyRow = new QWidget(&D);
@@ -88,6 +98,15 @@ bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
         Meters->addItem(M.IsFreeBeat() ? QStringLiteral("自由")
                                        : QString::fromStdU16String(M.ToABCString(false)),
                         QString::fromStdU16String(M.ToABCString(false)));
+    // The lists start at the key and meter the title sets now.
+    const QString Current = QString::fromStdU16String(Work.GetText(tbitKeyAndMeters));
+    for (int K = 0; K < Keys->count(); ++K)
+        if (Current.contains(QLatin1Char('{') + Keys->itemText(K) + QLatin1Char('}')))
+            Keys->setCurrentIndex(K);
+    if (const int M =
+            Meters->findData(QString::fromStdU16String(Work.GetInitMeter().ToABCString(false)));
+        M >= 0)
+        Meters->setCurrentIndex(M);
     QPushButton* KeyBtn = new QPushButton(QStringLiteral("填入"), KeyRow);
     KeyBtn->setObjectName(QStringLiteral("QuickKeyAndMetersSet"));
     KeyBtn->setAutoDefault(false);
@@ -168,7 +187,34 @@ bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
     D.AddExtraRow(QStringLiteral("速度(每分钟拍数)"), TempoRow);
 
     if (D.exec() != QDialog::Accepted) return false;
+    if (ARemoved && D.Removed()) {
+        *ARemoved = true;
+        return true;
+    }
     ATitle = Work;
+    if (ALayoutWidth) *ALayoutWidth = Width;
+    return true;
+}
+
+}  // namespace
+
+bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle) {
+    return RunTitleDialog(AParent, QStringLiteral("编辑标题框"), QStringLiteral("TitleDialog"),
+                          ATitle, nullptr, nullptr);
+}
+
+bool Nuo4ShowTitleBlockDialog(QWidget* AParent, TrecNuo4FormInfo_EditSymbol& AInfo) {
+    TrecNuo4SymbolTitleBlock Block = AInfo.Page.TitleBlock;
+    bool bRemoved = false;
+    if (!RunTitleDialog(AParent, Nuo4SymbolDialogTitle(AInfo),
+                        QStringLiteral("SymbolDialog_sdkTitleBlock"), Block.TitleBuffer,
+                        &Block.LayoutWidth, AInfo.EditType == setAdd ? nullptr : &bRemoved))
+        return false;
+    if (bRemoved) {
+        AInfo.EditType = setRemove;
+        return true;
+    }
+    AInfo.Page.TitleBlock = Block;
     return true;
 }
 

@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "editor/dialog_fields.h"
+#include "editor/symbol_dialog_info.h"
 #include "format/abc_common.h"
 #include "format/section_voice.h"
 
@@ -199,10 +201,10 @@ bool Nuo4ShowDrumDialog(QWidget* AParent, TrecNuo4FormInfo_ChangeNoteToDrum& AIn
     L->setContentsMargins(0, 0, 0, 0);
     for (const char16_t* C :
          {u"仓", u"才", u"台", u"七", u"乙", u"冬", u"大", u"八", u"匡", u"令"}) {
-        QPushButton* B = new QPushButton(QString::fromStdU16String(C), Row);
-        B->setAutoDefault(false);
-        B->setMaximumWidth(B->fontMetrics().horizontalAdvance(QStringLiteral("仓仓")) + 12);
-        QObject::connect(B, &QPushButton::clicked, &D, [&D, C] {
+        // Tool buttons: as narrow as the character with the style's own margins.
+        QToolButton* B = new QToolButton(Row);
+        B->setText(QString::fromStdU16String(C));
+        QObject::connect(B, &QToolButton::clicked, &D, [&D, C] {
             if (auto* E = qobject_cast<QLineEdit*>(D.FieldWidget(QStringLiteral("Value"))))
                 E->insert(QString::fromStdU16String(C));
         });
@@ -241,7 +243,8 @@ QString Nuo4BranchVoiceCheck(const QString& AVoice) {
 bool Nuo4ShowBranchDialog(QWidget* AParent, TrecNuo4FormInfo_EditBranch& AInfo) {
     TrecNuo4SymbolAttachBranch Rec = AInfo.Value.Branch;
     QString Voice = QString::fromStdU16String(Rec.GetABCText_Voice());
-    QString Lyrics = QString::fromStdU16String(Rec.ABCText_Lyrics);
+    // The lyrics are typed over several lines; the one-line item holds each break as "\n".
+    QString Lyrics = QString::fromStdU16String(Nuo4MemoTextToField(Rec.ABCText_Lyrics));
     bool bAutoAlign = Rec.bAutoAlign;
     std::vector<TrecNuo4DialogField> Fields;
     Fields.push_back(
@@ -250,10 +253,12 @@ bool Nuo4ShowBranchDialog(QWidget* AParent, TrecNuo4FormInfo_EditBranch& AInfo) 
                                [](const QString& T) -> QString {
                                    if (T.count(QLatin1Char('{')) != T.count(QLatin1Char('}')))
                                        return QStringLiteral("花括号不配对。");
-                                   if (T.size() > 1000)
+                                   // Counted as stored: a line break takes two characters.
+                                   if (Nuo4MemoTextFromField(T.toStdU16String()).size() > 1000)
                                        return QStringLiteral("歌词太长，最多1000个字符。");
                                    return {};
                                }));
+    Fields.back().Kind = dfkMultiText;
     Fields.push_back(Nuo4BoolField(QStringLiteral("bAutoAlign"), QStringLiteral("自动对齐到主旋律"),
                                    bAutoAlign));
     const QString Titles[] = {QStringLiteral("添加临时声部"), QStringLiteral("修改临时声部"),
@@ -288,10 +293,31 @@ bool Nuo4ShowBranchDialog(QWidget* AParent, TrecNuo4FormInfo_EditBranch& AInfo) 
     AInfo.EditType = Type;
     if (Action == bdaNone && Type != setRemove) {
         Rec.SetABCText_Voice(Voice.toStdU16String());
-        Rec.SetABCText_Lyrics(Lyrics.toStdU16String());
+        Rec.SetABCText_Lyrics(Nuo4MemoTextFromField(Lyrics.toStdU16String()));
         Rec.bAutoAlign = bAutoAlign;
         AInfo.Value.Branch = Rec;
     }
+    return true;
+}
+
+bool Nuo4ShowHideLevelDialog(QWidget* AParent, TNuo4SymbolHideLevel& ALevel) {
+    TNuo4SymbolHideLevel Work = ALevel;
+    // Each level says what is hidden; the written name (what stays visible) follows it.
+    std::vector<TrecNuo4DialogField> F;
+    F.push_back(
+        Nuo4ChoiceField(QStringLiteral("HideLevel"), QStringLiteral("隐藏"), Work,
+                        {{QStringLiteral("不隐藏 (All)"), shlNone},
+                         {QStringLiteral("全部隐藏 (None)"), shlAll},
+                         {QStringLiteral("只显示减时线 (UnderlineOnly)"), shlDurationExclude},
+                         {QStringLiteral("隐藏数字 (DigitExclude)"), shlDigitOnly},
+                         {QStringLiteral("只显示减时线2 (UnderlineOnly2)"), shlDurationExclude2},
+                         {QStringLiteral("隐藏数字2 (DigitExclude2)"), shlDigitOnly2},
+                         {QStringLiteral("隐藏音符 (Other)"), shlNote},
+                         {QStringLiteral("只显示音符 (Note)"), shlOther}}));
+    TNuo4FieldDialog D(AParent, QStringLiteral("设置隐藏级别"), std::move(F));
+    D.setObjectName(QStringLiteral("HideLevelDialog"));
+    if (D.exec() != QDialog::Accepted) return false;
+    ALevel = Work;
     return true;
 }
 

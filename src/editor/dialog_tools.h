@@ -28,6 +28,9 @@ bool Nuo4ShowKeyChangeDialog(QWidget* AParent, int32_t AOldKey12,
 QString Nuo4DrumCharsCheck(const QString& AChars);
 bool Nuo4ShowDrumDialog(QWidget* AParent, TrecNuo4FormInfo_ChangeNoteToDrum& AInfo);
 
+// 设置隐藏级别: what of the selected symbols stays visible.
+bool Nuo4ShowHideLevelDialog(QWidget* AParent, TNuo4SymbolHideLevel& ALevel);
+
 // 编辑临时声部: the melody, its lyrics and its alignment; besides OK and Remove, the buttons of
 // the requests on the voice that close the dialog with their action.
 enum TNuo4BranchDialogAction : uint8_t {

@@ -35,6 +35,9 @@ bool Nuo4ShowTextFontsDialog(QWidget* AParent, TrecNuo4FontInfos& AFonts);
 // 设置标题 (F11): the seven texts and the line positions, with quick set-ups of the key and
 // meters, the words-by and music-by and the tempo.
 bool Nuo4ShowTitleDialog(QWidget* AParent, TrecNuo4SectionTitleBuffer& ATitle);
+// A title block placed on a page (sdkTitleBlock): the title dialog's texts and line positions
+// with the block's width, and 删除 when one is changed. True on OK or 删除 (EditType setRemove).
+bool Nuo4ShowTitleBlockDialog(QWidget* AParent, TrecNuo4FormInfo_EditSymbol& AInfo);
 // The check of a key-and-meters field: the text as written into the title, or the message.
 bool Nuo4KeyAndMetersFieldText(const QString& AInput, QString& AText, QString& AError);
 

@@ -194,6 +194,9 @@ bool EditBasicSymbol(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t AIn
         case sbstText:
             Shown = ChangeDialog(H, B, sdkText, AIndex);
             break;
+        case sbstAccompMarker:
+            Shown = ChangeDialog(H, B, sdkAccompMarker, AIndex);
+            break;
         default:
             break;
     }
@@ -218,9 +221,11 @@ bool EditBasicSymbol(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, int32_t AIn
     return Nuo4ApplyEdit(H, Items, nullptr, &Keep, false);
 }
 
-bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
+// ASingle: a lyric opens the dialog of that one lyric instead of its verse's (a double click).
+bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, bool bSingle = false) {
     const TrecNuo4Highlight& Hl = HL(B);
     if (Hl.IsPage()) {
+        if (const int32_t D = ChangeDialog(H, B, sdkTitleBlock, -1); D >= 0) return D == 1;
         if (Highlight_IsMemo(B)) {
             if (const int32_t D = ChangeDialog(H, B, sdkMemo, -1); D >= 0) return D == 1;
             std::u16string T = MemoText(B);
@@ -238,6 +243,8 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     }
     const int32_t I = Hl.AttachIndex;
     if (B.Attach_IsLyric(I)) {
+        if (bSingle)
+            if (const int32_t D = ChangeDialog(H, B, sdkLyric, I); D >= 0) return D == 1;
         if (const int32_t D = ChangeDialog(H, B, sdkLyricVerse, -1); D >= 0) return D == 1;
         // The whole verse of the lyric, as the verse was typed.
         int32_t Verse = -1, Pos = -1;
@@ -274,6 +281,8 @@ bool EditHighlight(INuo4EditorHost& H, const TNuo4SimpleBuffer& B) {
     for (TNuo4SymbolDialogKind K :
          {sdkDynamic, sdkOften, sdkExtend, sdkSpecialFangZi, sdkSpecialArc, sdkBrace})
         if (const int32_t D = ChangeDialog(H, B, K, -1); D >= 0) return D == 1;
+    if (B.Attach_IsArticulation(I))
+        if (const int32_t D = ChangeDialog(H, B, sdkArticulation, -1); D >= 0) return D == 1;
     if (B.Attach_IsAttachments(I)) return EditItemLine(H, B, false);
     if (B.Attach_IsArc(I)) {
         if (const int32_t D = ChangeDialog(H, B, sdkArc, I); D >= 0) return D == 1;
@@ -683,6 +692,27 @@ bool AddSymbolDialog(INuo4EditorHost& H, const TNuo4SimpleBuffer& B, TNuo4EditMo
         if (D < 0) H.ShowMessage(QStringLiteral("这个对话框需要在编辑窗口中打开。"));
         return D == 1;
     }
+    // An articulation goes on the highlighted note (it stays highlighted) or the note left of
+    // the caret.
+    if (AKind == sdkArticulation) {
+        const bool bExtend = AMode == emExtend;
+        const int32_t Owner = bExtend ? (Highlight_IsNote(B) ? HL(B).BasicIndex : -1)
+                                      : (AMode == emStandard ? NoteLeftOfCaret(B) : -1);
+        if (Owner < 0) {
+            H.ShowMessage(QStringLiteral("请先点击选中要加技法记号的音符。"));
+            return false;
+        }
+        const int32_t D = SymbolDialog(
+            H, Nuo4SymbolDialogInfoForAdd(B, AKind, Owner),
+            [bExtend](const TNuo4SimpleBuffer& N, const TrecNuo4FormInfo_EditSymbol& I,
+                      TrecNuo4EditResult& R) {
+                return bExtend ? CanAddArticulation_Highlight(N, I.Articulation, R)
+                               : Nuo4CanEditSymbolFromDialog(N, I, R);
+            },
+            QStringLiteral("这个音符已经有这个技法记号了。"));
+        if (D < 0) H.ShowMessage(QStringLiteral("这个对话框需要在编辑窗口中打开。"));
+        return D == 1;
+    }
     if (AMode != emStandard) {
         H.ShowMessage(QStringLiteral("请先切换到标准模式（F1）。"));
         return false;
@@ -864,7 +894,7 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
             return Run(
                 H, [&](TrecNuo4EditResult& A) { return CanDeleteAttachSymbol_Highlight(B, A); });
         case ecEditHighlight:
-            return EditHighlight(H, B);
+            return EditHighlight(H, B, C.Param == 1);
         case ecHighlightArc:
             return Highlight_IsNote(B) &&
                    Run(H, [&](TrecNuo4EditResult& A) { return CanAddArc_From_Highlight(B, A); });
@@ -925,6 +955,9 @@ bool Nuo4ExecuteAttachCommand(INuo4EditorHost& H, TNuo4SimpleBuffer& B,
         }
         case ecAddPageTitleBlock: {
             const int32_t P = PageOfPageMode(B);
+            if (const int32_t D = SymbolDialog(H, Nuo4SymbolDialogInfoForAdd(B, sdkTitleBlock, P));
+                D >= 0)
+                return D == 1;
             return Run(H, [&](TrecNuo4EditResult& A) {
                 return CanAddTitleBlockAsPageSymbol_Page(B, P, A);
             });

@@ -9,6 +9,8 @@
 #include "edit/edit_lyrics.h"
 #include "edit/edit_sections.h"
 #include "edit/edit_system.h"
+#include "edit/edit_voice.h"
+#include "editor/dialog_tools.h"
 #include "editor/main_window.h"
 #include "layout/buffer_highlight.h"
 
@@ -44,7 +46,9 @@ void TFormNuo4Main::CreateScoreToolsMenu(QMenu* AMenu) {
         {"添加扩展符号…", sdkExtend},
         {"添加特殊房子…", sdkSpecialFangZi},
         {"添加特殊弧线…", sdkSpecialArc},
-        {"添加连谱号…", sdkBrace}};
+        {"添加连谱号…", sdkBrace},
+        {"插入伴奏记号…", sdkAccompMarker},
+        {"添加技法记号…", sdkArticulation}};
     for (const auto& [Caption, Kind] : AddDialogs)
         AddAction(M, QStringLiteral("mnuAddDialog_") + QString::fromLatin1(EnumName(Kind)),
                   QString::fromUtf8(Caption), QKeySequence(), [this, Kind] {
@@ -53,8 +57,42 @@ void TFormNuo4Main::CreateScoreToolsMenu(QMenu* AMenu) {
                       C.Param = Kind;
                       Nuo4ExecuteCommand(*this, C);
                   });
+    // The hide level of the selected symbols (standard mode) or the highlighted one (extend
+    // mode), starting from the first one's level.
+    AddAction(M, "mnuHideLevel", QStringLiteral("设置隐藏级别…"), QKeySequence(), [=] {
+        TNuo4SimpleBuffer* B = GetSimpleBuffer();
+        const bool bHighlight = B && FEditMode == emExtend && B->InternalStatus.Highlight.IsBasic();
+        const TKoRange R = B ? VoiceEdit_SelectionRange(B->InternalStatus.Selection) : TKoRange();
+        if (!bHighlight && !(B && FEditMode == emStandard && R.IsNonEmpty())) {
+            ShowMessage(QStringLiteral("请先选中要隐藏或显示的符号。"));
+            return;
+        }
+        const int32_t First = bHighlight ? B->InternalStatus.Highlight.BasicIndex : R.StartIndex;
+        TNuo4SymbolHideLevel Level = VoiceEdit_GetControlOptions(*B, First).HideLevel;
+        if (!Nuo4ShowHideLevelDialog(this, Level)) return;
+        const QString Why = QStringLiteral("这些符号已经是这个隐藏级别。");
+        if (bHighlight)
+            Items(Why, [First, Level](auto& B, auto& I) {
+                return CanChangeHideLevel(B, First, Level, I);
+            });
+        else
+            Answer(Why,
+                   [Level](auto& B, auto& A) { return CanChangeHideLevel_Selection(B, Level, A); });
+    });
     M->addSeparator();
     const QString NeedLyric = QStringLiteral("请先在扩展模式下点击选中一个歌词。");
+    // The highlighted lyric alone (a double click on a lyric opens the same).
+    AddAction(M, "mnuEditSingleLyric", QStringLiteral("修改选中的字…"), QKeySequence(), [=] {
+        TNuo4SimpleBuffer* B = GetSimpleBuffer();
+        if (!B || !Highlight_IsLyric(*B)) {
+            ShowMessage(NeedLyric);
+            return;
+        }
+        TrecNuo4KeyCommand C;
+        C.Command = ecEditHighlight;
+        C.Param = 1;
+        Nuo4ExecuteCommand(*this, C);
+    });
     AddAction(
         M, "mnuLyricBreakVerse", QStringLiteral("在选中的字前拆分歌词段"), QKeySequence(), [=] {
             Answer(NeedLyric, [](auto& B, auto& A) { return CanBreakLyricVerse_Highlight(B, A); });

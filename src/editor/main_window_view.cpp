@@ -505,6 +505,7 @@ void TFormNuo4Main::OnScorePanelEvent_PaintBoxDblClick(const TrecNuo4ScorePanelE
                                                : TrecNuo4Highlight::Basic(Hit.BasicIndex));
         Redraw_Fast(false);
         C.Command = ecEditHighlight;
+        C.Param = 1;  // a lyric: that one lyric's dialog
         Nuo4ExecuteAttachCommand(*this, *W, C);
         // The edit may have rebuilt the buffer.
         if (TNuo4SimpleBuffer* N = GetSimpleBuffer(); N && FEditMode == emStandard)

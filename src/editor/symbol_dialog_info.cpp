@@ -14,10 +14,11 @@ namespace nuo4 {
 
 const char* EnumName(TNuo4SymbolDialogKind AValue) {
     static const char* const Names[] = {
-        "sdkNote",   "sdkBarline",       "sdkMeter",      "sdkReturn", "sdkText",    "sdkArc",
-        "sdkFangZi", "sdkAttachText",    "sdkLyricVerse", "sdkMemo",   "sdkDynamic", "sdkOften",
-        "sdkExtend", "sdkSpecialFangZi", "sdkSpecialArc", "sdkBrace"};
-    return AValue <= sdkBrace ? Names[AValue] : "?";
+        "sdkNote",    "sdkBarline",      "sdkMeter",        "sdkReturn",        "sdkText",
+        "sdkArc",     "sdkFangZi",       "sdkAttachText",   "sdkLyricVerse",    "sdkMemo",
+        "sdkDynamic", "sdkOften",        "sdkExtend",       "sdkSpecialFangZi", "sdkSpecialArc",
+        "sdkBrace",   "sdkAccompMarker", "sdkArticulation", "sdkLyric",         "sdkTitleBlock"};
+    return AValue <= sdkTitleBlock ? Names[AValue] : "?";
 }
 
 namespace {
@@ -43,6 +44,10 @@ const TrecTitles KindTitles[] = {
     {"编辑特殊房子", {"添加特殊房子", "修改特殊房子", "删除特殊房子"}},
     {"编辑特殊弧线", {"添加特殊弧线", "修改特殊弧线", "删除特殊弧线"}},
     {"编辑连谱号", {"添加连谱号", "修改连谱号", "删除连谱号"}},
+    {"编辑伴奏记号", {"插入伴奏记号", "修改伴奏记号", "删除伴奏记号"}},
+    {"编辑技法记号", {"添加技法记号", "修改技法记号", "删除技法记号"}},
+    {"编辑歌词", {"添加歌词", "修改歌词", "删除歌词"}},
+    {"编辑标题框", {"添加标题框", "修改标题框", "删除标题框"}},
 };
 
 // The item as the record gives it: the kind's text written into the kind's record.
@@ -130,6 +135,32 @@ bool SelectionNotes(const TNuo4SimpleBuffer& B, int32_t& AFirst, int32_t& ALast)
             ALast = I;
         }
     return AFirst >= 0 && ALast > AFirst;
+}
+
+// The articulation attach symbol AAttach: its note and the mark, read from the note's list
+// (the note's marks are attached one after another in list order).
+bool ArticulationOf(const TNuo4SimpleBuffer& B, int32_t AAttach, int32_t& ANote,
+                    TNuo4Articulation& AValue) {
+    if (!B.Attach_IsArticulation(AAttach)) return false;
+    ANote = B.Attach_GetBasicIndex(AAttach);
+    int32_t Pos = 0;
+    for (int32_t I = AAttach - 1;
+         I >= 0 && B.Attach_IsArticulation(I) && B.Attach_GetBasicIndex(I) == ANote; --I)
+        ++Pos;
+    const auto* N = VoiceEdit_GetNoteRecord(B, ANote);
+    if (!N || Pos >= int32_t(N->Articulations().Value.size())) return false;
+    AValue = N->Articulations().Value[size_t(Pos)].Articulation;
+    return true;
+}
+
+// The single lyric the record describes: its text with the centred part and the extension
+// lines of the fields.
+TrecNuo4SymbolPureLyricData LyricOf(const TrecNuo4FormInfo_EditSymbol& AInfo) {
+    TrecNuo4SymbolPureLyricData D = AInfo.Lyric;
+    D.Text = AInfo.Text;
+    D.TextUnderlineCountArray.assign(D.Text.size(), 0);
+    if (D.IsValid()) D.SetUnderlineCount(AInfo.LyricUnderlineCount);
+    return D;
 }
 
 }  // namespace
@@ -288,6 +319,34 @@ bool Nuo4SymbolDialogInfoForChange(const TNuo4SimpleBuffer& B, TNuo4SymbolDialog
             AInfo.Text = Nuo4MemoTextToField(It->Value.Memo.PrivateOptions.ABCText);
             return true;
         }
+        case sdkAccompMarker: {
+            const auto* R = Record<TrecNuo4ABCParseInfo_AccompMarker>(B, AIndex, sbstAccompMarker);
+            if (!R) return false;
+            AInfo.AccompMarker = R->Value;
+            return true;
+        }
+        case sdkArticulation:
+            return Hl.IsAttach() &&
+                   ArticulationOf(B, Hl.AttachIndex, AInfo.Index, AInfo.Articulation);
+        case sdkLyric: {
+            const int32_t A = AIndex >= 0 ? AIndex : (Hl.IsAttach() ? Hl.AttachIndex : -1);
+            int32_t Verse = -1, Pos = -1;
+            if (A < 0 || !Lyrics_GetLyricPos(B, A, Verse, Pos)) return false;
+            const TrecNuo4ABCParseInfo_Lyric* L = LyricsEdit_Lyric(B, Verse, Pos);
+            if (!L || !L->Text.Data.IsValid()) return false;
+            AInfo.Index = A;
+            AInfo.Lyric = L->Text.Data;
+            AInfo.Text = L->Text.Data.Text;
+            AInfo.LyricUnderlineCount = L->Text.Data.GetUnderlineMaxCount();
+            return true;
+        }
+        case sdkTitleBlock: {
+            if (!Hl.IsPage()) return false;
+            const auto* It = PageEdit_GetItem(B, Hl.PageSymbolIndex);
+            if (!It || !It->Value.IsTitleBlock()) return false;
+            AInfo.Page = It->Value;
+            return true;
+        }
         case sdkDynamic:
         case sdkOften:
         case sdkExtend:
@@ -357,6 +416,12 @@ TrecNuo4FormInfo_EditSymbol Nuo4SymbolDialogInfoForAdd(const TNuo4SimpleBuffer& 
         case sdkBrace:
             I.Attach.SetToDefaultForBrace();
             break;
+        case sdkTitleBlock:
+            // The score's own title texts to start from.
+            I.Page.InitializeToTitleBlock(PageMode_GetNewSymbolPos(B, AIndex));
+            if (B.GetABCBuffer())
+                I.Page.TitleBlock.TitleBuffer = B.GetABCBuffer()->Section_Title.Buffer;
+            break;
         default:
             break;
     }
@@ -408,6 +473,19 @@ QString Nuo4SymbolDialogCheck(const TrecNuo4FormInfo_EditSymbol& AInfo) {
                     .arg(200)
                     .arg(AInfo.Text.size());
             break;
+        case sdkLyric: {
+            if (IsWhiteText(AInfo.Text)) return QStringLiteral("歌词文本不能是空的！");
+            const TKoRange C = AInfo.Lyric.TextCenteredRange;
+            if (C.StartIndex < 0 || C.Length < 1 || C.EndIndex() >= int32_t(AInfo.Text.size()))
+                return QStringLiteral("居中字符数量超出范围！");
+            if (AInfo.LyricUnderlineCount < 0 || AInfo.LyricUnderlineCount > 9)
+                return QStringLiteral("存在非法数值！");
+            break;
+        }
+        case sdkTitleBlock:
+            if (AInfo.Page.TitleBlock.TitleBuffer.IsEmpty())
+                return QStringLiteral("标题框的文字不能都是空的！");
+            break;
         case sdkExtend: {
             if (IsWhiteText(AInfo.Text)) return QStringLiteral("扩展符号的代码不能是空的！");
             TrecNuo4SymbolAttachExtend E;
@@ -430,7 +508,7 @@ bool Nuo4CanEditSymbolFromDialog(const TNuo4SimpleBuffer& B,
     const TNuo4SymbolEditType T = AInfo.EditType;
     const int32_t I = AInfo.Index;
     // A voice symbol added: the caret goes right of it.
-    if (T == setAdd && AInfo.Kind <= sdkText && I >= 0) {
+    if (T == setAdd && (AInfo.Kind <= sdkText || AInfo.Kind == sdkAccompMarker) && I >= 0) {
         R.bWithSelection = true;
         const TrecNuo4CaretPos_Index After = TrecNuo4CaretPos_Index::Create(I, true);
         R.NewSelection = TrecNuo4Selection::Create(After, After);
@@ -504,6 +582,21 @@ bool Nuo4CanEditSymbolFromDialog(const TNuo4SimpleBuffer& B,
             const TrecNuo4SectionItem_Attachments Item = ItemOf(AInfo);
             if (T == setAdd) return CanEditAttachmentsItem(B, setAdd, I, Item, -1, R.Items);
             return CanEditAttachmentsItem_Highlight(B, T, Item, R);
+        }
+        case sdkAccompMarker:
+            return Keep(B, CanEditSymbol_AccompMarker(B, T, I, AInfo.AccompMarker, R.Items), R, T);
+        case sdkArticulation:
+            if (T == setAdd)
+                return CanEditArticulation(B, setAdd, I, -1, AInfo.Articulation, false, R.Items);
+            return CanChangeOrRemoveArticulation_Highlight(B, T, AInfo.Articulation, R);
+        case sdkLyric:
+            if (T == setAdd) return false;
+            if (T == setRemove) return Keep(B, CanDeleteLyric_FromLyric(B, I, R.Items), R, T);
+            return Keep(B, CanChangePureLyric(B, I, LyricOf(AInfo), R.Items), R);
+        case sdkTitleBlock: {
+            TrecNuo4SectionItem_Page Item = AInfo.Page;
+            Item.Header.aType = spitTitleBlock;
+            return CanEditTitleBlockAsPageSymbol_Highlight(B, T, Item, R);
         }
     }
     return false;

@@ -9,9 +9,11 @@
 
 #include "edit/edit_result.h"
 #include "edit/edit_voice.h"
+#include "format/lyric_data.h"
 #include "format/lyric_prefix.h"
 #include "format/section_attachments.h"
 #include "format/section_page.h"
+#include "format/symbol_accomp_marker.h"
 #include "format/symbol_barline.h"
 #include "format/symbol_meter.h"
 #include "format/symbol_note.h"
@@ -40,6 +42,10 @@ enum TNuo4SymbolDialogKind : uint8_t {
     sdkSpecialFangZi,  // a special volta or line
     sdkSpecialArc,     // a special arc
     sdkBrace,          // a brace
+    sdkAccompMarker,   // "(" or ")" among the notes, with its size
+    sdkArticulation,   // one mark of a note's articulation list
+    sdkLyric,          // one lyric of a verse: text, centred part, extension lines
+    sdkTitleBlock,     // a title block placed on a page
 };
 // The attachments item type of an item kind (sdkDynamic...sdkBrace).
 bool Nuo4SymbolDialogItemType(TNuo4SymbolDialogKind AKind, TNuo4SectionAttachmentsItemType& AType);
@@ -54,7 +60,11 @@ const char* EnumName(TNuo4SymbolDialogKind AValue);
 // - sdkAttachText (add), sdkLyricVerse (add): the owner note;
 // - sdkLyricVerse (change, remove): the verse;
 // - sdkMemo (add): the page;
-// - the attachments items: the owner (add); the highlighted item is the one changed.
+// - the attachments items: the owner (add); the highlighted item is the one changed;
+// - sdkAccompMarker: the basic symbol, as for the voice kinds;
+// - sdkArticulation: the owner note (add); the highlighted mark is the one changed;
+// - sdkLyric: the lyric's attach index (a lyric is only changed or removed);
+// - sdkTitleBlock: the page (add); the highlighted page symbol is the one changed.
 struct TrecNuo4FormInfo_EditSymbol {
     TNuo4SymbolDialogKind Kind = sdkNote;
     TNuo4SymbolEditType EditType = setAdd;
@@ -70,7 +80,11 @@ struct TrecNuo4FormInfo_EditSymbol {
     TrecNuo4ArcABCInfo Arc;
     TrecNuo4SectionItem_Attachments Attach;  // sdkAttachText: everything but the text
     TrecNuo4LyricVerseInfo Verse;            // sdkLyricVerse: everything but the lyrics
-    TrecNuo4SectionItem_Page Page;           // sdkMemo: everything but the text
+    TrecNuo4SectionItem_Page Page;           // sdkMemo: everything but the text; sdkTitleBlock
+    TrecNuo4SymbolAccompMarker AccompMarker;
+    TNuo4Articulation Articulation = mfsaDunYin;
+    TrecNuo4SymbolPureLyricData Lyric;  // sdkLyric: its Text is the record's Text
+    int32_t LyricUnderlineCount = 0;    // sdkLyric: extension lines after each centred character
 };
 
 // The dialog's window caption ("编辑音符", ...) and title by edit type ("添加音符", ...).

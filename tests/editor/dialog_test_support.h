@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -34,11 +35,13 @@ inline void OnNextDialog(std::function<void(QDialog*)> AStep) {
     T->start();
 }
 
-// Sets a field as a user would: text, switch ("0"/"1") or choice (the item's value).
+// Sets a field as a user would: text (one or several lines), switch ("0"/"1") or choice (the item's
+// value).
 inline void SetField(QDialog* D, const QString& AName, const QString& AValue) {
     QWidget* W = D->findChild<QWidget*>(AName);
     ASSERT_TRUE(W) << AName.toStdString();
     if (auto* E = qobject_cast<QLineEdit*>(W)) E->setText(AValue);
+    if (auto* E = qobject_cast<QPlainTextEdit*>(W)) E->setPlainText(AValue);
     if (auto* C = qobject_cast<QCheckBox*>(W)) C->setChecked(AValue == QStringLiteral("1"));
     if (auto* C = qobject_cast<QComboBox*>(W)) {
         const int I = C->findData(AValue.toInt());

@@ -18,6 +18,7 @@
 #include "editor/dialogs.h"
 #include "editor/new_file_dialog.h"
 #include "editor_test_support.h"
+#include "playback/melody_build.h"
 
 namespace nuo4 {
 namespace {
@@ -187,6 +188,16 @@ TEST(DocumentDialogs, TitleFromF11WritesKeyAndMetersAsSeparateGroups) {
     TrecNuo4SectionTitleBuffer Changed = Title;
     Changed.ChangeInitKey(2);
     EXPECT_EQ(Changed.GetText(tbitKeyAndMeters), u"{1=D}{3/4}");
+    // Opened again, the quick lists start at the key and meter just written.
+    QString QuickKey, QuickMeter;
+    OnNextDialog([&](QDialog* D) {
+        QuickKey = D->findChild<QComboBox*>("QuickKey")->currentText();
+        QuickMeter = D->findChild<QComboBox*>("QuickMeter")->currentText();
+        Click(D, "btnCancel");
+    });
+    QTest::keyClick(F.View(), Qt::Key_F11);
+    EXPECT_EQ(QuickKey.toStdString(), "1=F");
+    EXPECT_EQ(QuickMeter.toStdString(), "3/4");
 }
 
 TEST(DocumentDialogs, NewScoreWithTypedKeyAndMeterHasNoTitleError) {
@@ -237,6 +248,22 @@ TEST(DocumentDialogs, NewScoreWithTypedKeyAndMeterHasNoTitleError) {
         T.GetMelodyInfo(M, Key, Tempo);
         EXPECT_EQ(Key, C.Key);
         EXPECT_EQ(M, C.Meter);
+        if (C.Key != 2 || !(C.Meter == TrecNuo4Meter::Create(3, 4))) continue;
+        // Played: an upbeat before the first bar line starts on beat 2 of a 3/4 bar, and "5 1"
+        // sound A and D.
+        std::u16string Score = F.Text();
+        const size_t V = Score.find(u".Voice\r");
+        ASSERT_NE(V, std::u16string::npos);
+        Score.insert(V + 7, u"5 | 1 2 3 |\r");
+        TNuo4ABCBuffer ABC(Score);
+        TNuo4SimpleBuffer Played(&ABC);
+        TNuo4Melody Melody;
+        ASSERT_TRUE(Melody_MakeBuffer(Played, TrecNuo4Melody_PlayInfo(), Melody));
+        std::vector<std::pair<int, double>> On;
+        for (const TMidiEventType& E : Melody.MidiBuffer().AllEventsInTimeOrder())
+            if (E.Kind == mekNoteOn) On.push_back({E.Data1, E.AtTime_4th});
+        const std::vector<std::pair<int, double>> Want = {{69, 2}, {62, 3}, {64, 4}, {66, 5}};
+        EXPECT_EQ(On, Want);
     }
 }
 
