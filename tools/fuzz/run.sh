@@ -6,7 +6,9 @@
 # --no-build runs targets already built, so that several runs can share one build folder (two
 # builds at once in one folder would trip over each other).
 # --merge ends each clean run by merging the inputs it found into the stored corpus, keeping only
-# those that reach code the corpus did not (libFuzzer's -merge=1).
+# those that reach an edge the corpus did not (libFuzzer's -merge=1 without hit counts: with
+# them a ten-minute run adds hundreds of inputs the replay would mostly skip). The run's own
+# folder under $BUILD/work keeps everything for the next run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=build/fuzz
@@ -69,6 +71,6 @@ for t in "${targets[@]}"; do
     echo "== merging $work into $corpus"
     UBSAN_OPTIONS=halt_on_error=1 ASAN_OPTIONS=$asan \
       LSAN_OPTIONS=suppressions=tools/fuzz/lsan.supp:print_suppressions=0 \
-      "$BUILD/tools/fuzz/$t" -merge=1 "${limits[@]}" -rss_limit_mb=4096 "$corpus" "$work"
+      "$BUILD/tools/fuzz/$t" -merge=1 -use_counters=0 "${limits[@]}" -rss_limit_mb=4096 "$corpus" "$work"
   fi
 done
