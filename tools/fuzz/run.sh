@@ -9,17 +9,21 @@
 # those that reach an edge the corpus did not (libFuzzer's -merge=1 without hit counts: with
 # them a ten-minute run adds hundreds of inputs the replay would mostly skip). The run's own
 # folder under $BUILD/work keeps everything for the next run.
+# --slow N multiplies every timeout by N: libFuzzer times an input by the clock on the wall, and
+# on a machine busy with other work a niced run gets a small share of a core.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=build/fuzz
 SANITIZERS=address,undefined
 BUILD_TARGETS=1
 MERGE=0
+SLOW=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --fast) BUILD=build/fuzz-fast SANITIZERS=undefined ;;
     --no-build) BUILD_TARGETS=0 ;;
     --merge) MERGE=1 ;;
+    --slow) SLOW=$2; shift ;;
     *) break ;;
   esac
   shift
@@ -51,15 +55,15 @@ for t in "${targets[@]}"; do
   # it keeps the allocating function (two frames, taken without unwinding), which the leak
   # suppressions match on; with none at all the leak check at exit would pass over every leak.
   # Rerun a finding from its file with ASAN_OPTIONS=malloc_context_size=30 for whole stacks.
-  limits=(-max_len=8192 -timeout=10)
+  limits=(-max_len=8192 -timeout=$((10 * SLOW)))
   asan=detect_leaks=1
   if [ "$t" = fuzz_pipeline ]; then
-    limits=(-max_len=6000 -timeout=1 -detect_leaks=0 -entropic=0)
+    limits=(-max_len=6000 -timeout=$((1 * SLOW)) -detect_leaks=0 -entropic=0)
     asan=detect_leaks=1:malloc_context_size=2
   fi
   # The edit target lays out its score again after every request, with the same Qt caches.
   if [ "$t" = fuzz_edit ]; then
-    limits=(-max_len=4000 -timeout=10 -detect_leaks=0)
+    limits=(-max_len=4000 -timeout=$((10 * SLOW)) -detect_leaks=0)
   fi
   echo "== $t for ${SECONDS_PER_TARGET}s (corpus $corpus)"
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=$asan \
