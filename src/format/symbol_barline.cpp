@@ -1,5 +1,6 @@
 #include "format/symbol_barline.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "format/voice_symbol_parts.h"
@@ -65,10 +66,22 @@ bool ReadBarlineStyle(TText AText, TKoRange ARange, TNuo4BarlineStyle& AStyle, i
     return true;
 }
 
+namespace {
+// The label ends at white space; a comment opener or a lone "{" would hide what follows.
+constexpr uint8_t FangZiGuards = tgAllWhite | tgOpenBraces | tgAfterMark;
+}  // namespace
+
+void TrecNuo4BarlineAttachments_FangZi::SetFangZiText(std::u16string AText) {
+    FangZiText = ABC_CutToCapacity(std::move(AText), Nuo4CharArray1Capacity);
+    // Each pass drops at least what the guarded text is over, so this ends.
+    for (size_t Written = ABC_GuardText(FangZiText, FangZiGuards).size();
+         Written > Nuo4CharArray1Capacity; Written = ABC_GuardText(FangZiText, FangZiGuards).size())
+        FangZiText.resize(FangZiText.size() -
+                          std::min(FangZiText.size(), Written - Nuo4CharArray1Capacity));
+}
+
 std::u16string TrecNuo4BarlineAttachments_FangZi::ToABCText() const {
-    // The label ends at white space; a comment opener or a lone "{" would hide what follows.
-    return bWithFangZi ? u"[" + ABC_GuardText(FangZiText, tgAllWhite | tgOpenBraces | tgAfterMark)
-                       : u"";
+    return bWithFangZi ? u"[" + ABC_GuardText(FangZiText, FangZiGuards) : u"";
 }
 
 bool TrecNuo4SymbolBarline::CanEndWithFangZi() const {

@@ -33,12 +33,12 @@ bool ReadBarlineStyle(TText AText, TKoRange ARange, TNuo4BarlineStyle& AStyle, i
 // A volta bracket that starts at this bar line, with its label (kept in score-text escapes).
 struct TrecNuo4BarlineAttachments_FangZi {
     bool bWithFangZi = false;
-    std::u16string FangZiText;  // at most Nuo4CharArray1Capacity characters
+    std::u16string FangZiText;  // at most Nuo4CharArray1Capacity characters, as written
 
     void SetToDefault() { *this = TrecNuo4BarlineAttachments_FangZi(); }
-    void SetFangZiText(std::u16string AText) {
-        FangZiText = ABC_CutToCapacity(std::move(AText), Nuo4CharArray1Capacity);
-    }
+    // Cut so that the label as written (ToABCText) fits the capacity: a cut can leave a brace
+    // without its partner, which is written as a code of several characters.
+    void SetFangZiText(std::u16string AText);
     // "[" + label when present, else nothing.
     std::u16string ToABCText() const;
     bool operator==(const TrecNuo4BarlineAttachments_FangZi&) const = default;

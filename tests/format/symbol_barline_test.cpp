@@ -101,6 +101,20 @@ TEST(BarlineVolta, LabelIsCutToTheShortTextCapacity) {
     EXPECT_EQ(R.End, static_cast<int32_t>(S.size()) - 1);
 }
 
+// A cut that parts a brace from its partner leaves a brace written as a code of several
+// characters: the label is cut further, so that what is written reads back whole and writes
+// the same again.
+TEST(BarlineVolta, CutLabelFitsTheCapacityAsWritten) {
+    const std::u16string S = u"|[{" + std::u16string(250, u'a') + u"}";
+    const TRead R = Read(S);
+    ASSERT_TRUE(R.bOk);
+    const std::u16string Written = R.B.Value.ToABCText(false);
+    EXPECT_EQ(Written, u"|[\\x007b" + std::u16string(194, u'a') + u" ");
+    const TRead Back = Read(Written);
+    ASSERT_TRUE(Back.bOk);
+    EXPECT_EQ(Back.B.Value.ToABCText(false), Written);
+}
+
 TEST(BarlineControlOptions, GroupFollowsTheStyleBeforeTheVolta) {
     const TRead R = Read(u"||{C:1.5}[1.");
     ASSERT_TRUE(R.bOk);
