@@ -201,6 +201,52 @@ void BM_SongLayout(benchmark::State& AState) {
 }
 BENCHMARK(BM_SongLayout)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// The heap the real song holds per basic symbol once laid out: its scan and its document buffer
+// (symbols, outlines, lyrics, arcs, lines and pages), the voice records of their own pool
+// included. The first build of each round fills the process-wide caches (shared outlines,
+// text layouts) and grows the record pool; the second is measured, as an edit's rebuild is,
+// so that neither counts what the program keeps for every score.
+void BM_SongHeap(benchmark::State& AState) {
+    EnsureApplication();
+    const std::u16string& Text = SongOfPages(int32_t(AState.range(0)));
+    int32_t Pages = 0, BasicCount = 0, AttachCount = 0;
+    size_t ScanBytes = 0, BufferBytes = 0, RecordBytes = 0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        {
+            TNuo4ABCBuffer Warm(Text);
+            TNuo4SimpleBuffer WarmB(&Warm);
+        }
+        malloc_trim(0);
+        AState.ResumeTiming();
+        const size_t Before = HeapInUse();
+        const size_t RecordsBefore = VoiceRecordPool_BytesInUse();
+        auto ABC = std::make_unique<TNuo4ABCBuffer>(Text);
+        const size_t Scanned = HeapInUse();
+        auto B = std::make_unique<TNuo4SimpleBuffer>(ABC.get());
+        const size_t Built = HeapInUse();
+        Pages = int32_t(B->PageInfoArray.size());
+        BasicCount = B->Basic_GetCount();
+        AttachCount = B->Attach_GetCount();
+        ScanBytes = Scanned - Before;
+        BufferBytes = Built - Scanned;
+        RecordBytes = VoiceRecordPool_BytesInUse() - RecordsBefore;
+        benchmark::DoNotOptimize(Pages);
+    }
+    const double Basic = BasicCount ? double(BasicCount) : 1.0;
+    // The pool's blocks were taken from the heap by the warm build, so the records are not in
+    // the heap's figures: they are added.
+    AState.counters["B_per_basic"] = double(ScanBytes + BufferBytes + RecordBytes) / Basic;
+    AState.counters["scan_B_per_basic"] = double(ScanBytes) / Basic;
+    AState.counters["records_B_per_basic"] = double(RecordBytes) / Basic;
+    AState.counters["buffer_B_per_basic"] = double(BufferBytes) / Basic;
+    AState.counters["heap_MiB"] = double(ScanBytes + BufferBytes + RecordBytes) / (1024.0 * 1024.0);
+    AState.counters["basic"] = BasicCount;
+    AState.counters["attach"] = AttachCount;
+    AState.counters["pages"] = Pages;
+}
+BENCHMARK(BM_SongHeap)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Layout per page of the 200-page song against the 10-page one, side by side: each round builds
 // and frees the long song once and the short one as many times as make the same number of pages,
 // so that both meet the same machine (a shared one drifts by more than the difference sought).
