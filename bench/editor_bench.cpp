@@ -1,7 +1,11 @@
 // Editor speed: the real main window on the offscreen platform; a note key pressed in the middle
-// of a 1-, 10- and 50-page score, timed from the key event to the end of the score view's paint
-// (re-scan, rebuild, draw into the view's image, paint). Prints median and 99th percentile.
-//   nuo4_editor_bench [presses [pages]]   (pages: one count, as 10; all three when left out)
+// of the demo song repeated to 10, 50 and 200 pages (its verses, slurs and marks on every page),
+// timed from the key event to the end of the score view's paint (re-scan, rebuild, draw into the
+// view's image, paint). The presses come in several rounds, each after a pause of other work, and
+// every round's median is printed with the median over all of them, so that no single first
+// sample stands for the figure.
+//   nuo4_editor_bench [presses [pages [rounds]]]   (pages: one count, as 10; all three when left
+//   out; 5 rounds)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,38 +22,14 @@
 #include "format/abc_buffer.h"
 #include "format/score_file.h"
 #include "format/score_file_save.h"
-#include "gen/score_gen.h"
 #include "layout/heap_pages.h"
 #include "layout/simple_buffer.h"
 #include "render/music_font.h"
+#include "song_pages.h"
 
 using namespace nuo4;
 
 namespace {
-
-std::u16string ScoreText(size_t AChars) {
-    const std::u16string Raw = gen::GenerateScore(7, AChars);
-    std::u16string S;
-    for (size_t I = 0; I < Raw.size(); ++I)
-        if (!(Raw[I] == u'\n' && I > 0 && Raw[I - 1] == u'\r')) S += Raw[I];
-    return S;
-}
-
-int32_t PageCount(const std::u16string& AText) {
-    TNuo4ABCBuffer ABC(AText);
-    TNuo4SimpleBuffer B(&ABC);
-    return int32_t(B.PageInfoArray.size());
-}
-
-std::u16string TextOfPages(int32_t APages) {
-    size_t Low = 200, High = 2000;
-    while (PageCount(ScoreText(High)) <= APages) Low = High, High *= 2;
-    while (High - Low > High / 100) {
-        const size_t Mid = (Low + High) / 2;
-        (PageCount(ScoreText(Mid)) <= APages ? Low : High) = Mid;
-    }
-    return ScoreText(Low);
-}
 
 double CpuMsNow() {
     timespec T{};
@@ -64,11 +44,11 @@ void Press(QWidget* W, Qt::Key AKey, const QString& AText) {
     QApplication::sendEvent(W, &Up);
 }
 
-void Run(int32_t APages, int APresses) {
+void Run(int32_t APages, int APresses, int ARounds) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("score.nuoabc"));
     std::string Error;
-    SaveScoreFileAtomic(Path.toStdString(), TextOfPages(APages), Error);
+    SaveScoreFileAtomic(Path.toStdString(), bench::SongOfPages(APages), Error);
     TFormNuo4Main W(Dir.filePath(QStringLiteral("Nuo4Options.cfg")));
     W.MessageSink = [](const QString&) {};
     W.SaveQuestionSink = [] { return 1; };
@@ -89,34 +69,57 @@ void Run(int32_t APages, int APresses) {
     Press(View, Qt::Key_5, QStringLiteral("5"));
     Press(View, Qt::Key_Backspace, QString());
     QApplication::processEvents();
-    std::vector<double> Ms, CpuMs;
+    auto Median = [](std::vector<double> V) {
+        std::sort(V.begin(), V.end());
+        return V.empty() ? 0.0 : V[V.size() / 2];
+    };
+    auto P99 = [](std::vector<double> V) {
+        std::sort(V.begin(), V.end());
+        return V.empty() ? 0.0 : V[std::min(V.size() - 1, size_t(double(V.size()) * 0.99))];
+    };
+    std::vector<double> Ms, CpuMs, RoundMs, RoundCpuMs;
     const int64_t DrawsBefore = W.ScoreDrawCount();
-    for (int I = 0; I < APresses; ++I) {
-        const double C0 = CpuMsNow();
-        const auto T0 = std::chrono::steady_clock::now();
-        Press(View, Qt::Key_5, QStringLiteral("5"));
-        View->repaint();  // the paint the key asked for, now
-        const auto T1 = std::chrono::steady_clock::now();
-        CpuMs.push_back(CpuMsNow() - C0);
-        Ms.push_back(std::chrono::duration<double, std::milli>(T1 - T0).count());
-        // Untimed: the note goes again, so every press meets the same score.
-        Press(View, Qt::Key_Backspace, QString());
+    for (int R = 0; R < ARounds; ++R) {
+        std::vector<double> RMs, RCpuMs;
+        for (int I = 0; I < APresses; ++I) {
+            const double C0 = CpuMsNow();
+            const auto T0 = std::chrono::steady_clock::now();
+            Press(View, Qt::Key_5, QStringLiteral("5"));
+            View->repaint();  // the paint the key asked for, now
+            const auto T1 = std::chrono::steady_clock::now();
+            RCpuMs.push_back(CpuMsNow() - C0);
+            RMs.push_back(std::chrono::duration<double, std::milli>(T1 - T0).count());
+            // Untimed: the note goes again, so every press meets the same score.
+            Press(View, Qt::Key_Backspace, QString());
+            QApplication::processEvents();
+        }
+        std::printf("          round %d: key to painted median %7.2f ms, processor %7.2f ms\n",
+                    R + 1, Median(RMs), Median(RCpuMs));
+        RoundMs.push_back(Median(RMs));
+        RoundCpuMs.push_back(Median(RCpuMs));
+        Ms.insert(Ms.end(), RMs.begin(), RMs.end());
+        CpuMs.insert(CpuMs.end(), RCpuMs.begin(), RCpuMs.end());
+        // Between rounds the window does other work (a full draw of the view), so that a round
+        // does not only meet the caches the previous one left.
+        W.ScorePanelWidget()->Draw();
         QApplication::processEvents();
     }
+    const int Presses = APresses * ARounds;
     std::printf("          score drawn %.1f times per press and Backspace\n",
-                double(W.ScoreDrawCount() - DrawsBefore) / APresses);
-    std::sort(Ms.begin(), Ms.end());
-    const double Median = Ms[Ms.size() / 2];
-    const double P99 = Ms[std::min(Ms.size() - 1, size_t(double(Ms.size()) * 0.99))];
+                double(W.ScoreDrawCount() - DrawsBefore) / Presses);
     std::printf(
-        "%3d pages (%5d symbols): key to painted  median %7.2f ms  p99 %7.2f ms  max %7.2f ms  (%d "
-        "presses)\n",
-        Pages, B ? W.GetSimpleBuffer()->Basic_GetCount() : 0, Median, P99, Ms.back(), APresses);
+        "%3d pages (%5d symbols): key to painted  median %7.2f ms  p99 %7.2f ms  max %7.2f ms  "
+        "(%d rounds of %d presses; round medians %.2f ... %.2f ms)\n",
+        Pages, W.GetSimpleBuffer()->Basic_GetCount(), Median(Ms), P99(Ms),
+        *std::max_element(Ms.begin(), Ms.end()), ARounds, APresses,
+        *std::min_element(RoundMs.begin(), RoundMs.end()),
+        *std::max_element(RoundMs.begin(), RoundMs.end()));
     // The processor time of the same presses: what a shared, loaded machine does not inflate.
-    std::sort(CpuMs.begin(), CpuMs.end());
-    std::printf("          processor time per press: median %7.2f ms  p99 %7.2f ms\n",
-                CpuMs[CpuMs.size() / 2],
-                CpuMs[std::min(CpuMs.size() - 1, size_t(double(CpuMs.size()) * 0.99))]);
+    std::printf(
+        "          processor time per press: median %7.2f ms  p99 %7.2f ms  (round "
+        "medians %.2f ... %.2f ms)\n",
+        Median(CpuMs), P99(CpuMs), *std::min_element(RoundCpuMs.begin(), RoundCpuMs.end()),
+        *std::max_element(RoundCpuMs.begin(), RoundCpuMs.end()));
     // Where the time goes: the compile (text, scan, rebuild) and the drawing into the image.
     auto Time = [](auto AFn) {
         const auto A = std::chrono::steady_clock::now();
@@ -167,10 +170,11 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication App(argc, argv);
     Nuo4Render_Init();
-    const int Presses = argc > 1 ? std::atoi(argv[1]) : 60;
-    std::vector<int32_t> Pages{1, 10, 50};
+    const int Presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    std::vector<int32_t> Pages{10, 50, 200};
     if (argc > 2) Pages = {std::atoi(argv[2])};
-    for (int32_t P : Pages) Run(P, P >= 50 ? std::max(10, Presses / 3) : Presses);
+    const int Rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    for (int32_t P : Pages) Run(P, P >= 200 ? std::max(4, Presses / 3) : Presses, Rounds);
     Nuo4Render_Done();
     return 0;
 }

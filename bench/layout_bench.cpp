@@ -6,6 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define NUO4_BENCH_SANITIZED_HEAP 1
+#include <atomic>
+// The sanitizer's allocator interface (its header is not always installed).
+extern "C" {
+size_t __sanitizer_get_allocated_size(const volatile void* APtr);
+int __sanitizer_install_malloc_and_free_hooks(void (*AMalloc)(const volatile void*, size_t),
+                                              void (*AFree)(const volatile void*));
+}
+#else
+#define NUO4_BENCH_SANITIZED_HEAP 0
+#endif
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -84,11 +96,31 @@ const std::u16string& TextOfPages(int32_t APages) {
     return Cache[APages] = ScoreText(Low);
 }
 
+#if NUO4_BENCH_SANITIZED_HEAP
+// Under AddressSanitizer the C library's heap is not used: the sanitizer's hooks count what the
+// C library would hold for the same blocks (the request and a size word in 16-byte steps, 32
+// bytes at least), so that a checking build reports about what a release build does.
+std::atomic<size_t> GModelledHeap{0};
+size_t LibraryChunk(size_t ASize) {
+    return std::max<size_t>(32, (ASize + 8 + 15) & ~size_t(15));
+}
+void OnMalloc(const volatile void*, size_t ASize) {
+    GModelledHeap += LibraryChunk(ASize);
+}
+void OnFree(const volatile void* APtr) {
+    if (APtr) GModelledHeap -= LibraryChunk(__sanitizer_get_allocated_size(APtr));
+}
+const int HooksInstalled = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+size_t HeapInUse() {
+    return GModelledHeap.load();
+}
+#else
 // Blocks in use, those the allocator maps on their own (large arrays) included.
 size_t HeapInUse() {
     const struct mallinfo2 M = mallinfo2();
     return M.uordblks + M.hblkhd;
 }
+#endif
 
 void BM_LayoutScore(benchmark::State& AState) {
     EnsureApplication();
@@ -200,6 +232,68 @@ void BM_SongLayout(benchmark::State& AState) {
         double(Pages), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SongLayout)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The heap the real song holds per basic symbol once laid out: its scan and its document buffer
+// (symbols, outlines, lyrics, arcs, lines and pages), the voice records of their own pool
+// included. The first build of each round fills the process-wide caches (shared outlines,
+// text layouts) and grows the record pool; the second is measured, as an edit's rebuild is,
+// so that neither counts what the program keeps for every score.
+void MeasureHeap(benchmark::State& AState, const std::u16string& Text) {
+    EnsureApplication();
+    int32_t Pages = 0, BasicCount = 0, AttachCount = 0;
+    size_t ScanBytes = 0, BufferBytes = 0, RecordBytes = 0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        {
+            TNuo4ABCBuffer Warm(Text);
+            TNuo4SimpleBuffer WarmB(&Warm);
+        }
+        malloc_trim(0);
+        AState.ResumeTiming();
+        const size_t Before = HeapInUse();
+        const size_t RecordsBefore = VoiceRecordPool_BytesInUse();
+        auto ABC = std::make_unique<TNuo4ABCBuffer>(Text);
+        const size_t Scanned = HeapInUse();
+        auto B = std::make_unique<TNuo4SimpleBuffer>(ABC.get());
+        const size_t Built = HeapInUse();
+        Pages = int32_t(B->PageInfoArray.size());
+        BasicCount = B->Basic_GetCount();
+        AttachCount = B->Attach_GetCount();
+        ScanBytes = Scanned - Before;
+        BufferBytes = Built - Scanned;
+        RecordBytes = VoiceRecordPool_BytesInUse() - RecordsBefore;
+        benchmark::DoNotOptimize(Pages);
+    }
+    const double Basic = BasicCount ? double(BasicCount) : 1.0;
+    // The pool's blocks were taken from the heap by the warm build, so the records are not in
+    // the heap's figures: they are added.
+    AState.counters["B_per_basic"] = double(ScanBytes + BufferBytes + RecordBytes) / Basic;
+    AState.counters["scan_B_per_basic"] = double(ScanBytes) / Basic;
+    AState.counters["records_B_per_basic"] = double(RecordBytes) / Basic;
+    AState.counters["buffer_B_per_basic"] = double(BufferBytes) / Basic;
+    AState.counters["heap_MiB"] = double(ScanBytes + BufferBytes + RecordBytes) / (1024.0 * 1024.0);
+    AState.counters["basic"] = BasicCount;
+    AState.counters["attach"] = AttachCount;
+    AState.counters["pages"] = Pages;
+}
+
+void BM_SongHeap(benchmark::State& AState) {
+    EnsureApplication();
+    MeasureHeap(AState, SongOfPages(int32_t(AState.range(0))));
+}
+BENCHMARK(BM_SongHeap)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A huge score of nothing but bar lines (a million of them is a 4 MB file): its heap per basic
+// symbol and, through the time per symbol at two lengths, whether its layout stays linear.
+void BM_BarLinesHeap(benchmark::State& AState) {
+    std::u16string Text = u".Voice\r";
+    for (int64_t I = 0; I < AState.range(0); ++I) Text += u"| ";
+    MeasureHeap(AState, Text);
+    AState.counters["per_basic"] =
+        benchmark::Counter(double(AState.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BarLinesHeap)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Layout per page of the 200-page song against the 10-page one, side by side: each round builds
 // and frees the long song once and the short one as many times as make the same number of pages,

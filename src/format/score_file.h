@@ -24,8 +24,10 @@ const char* EnumName(TNuo4ScoreFileEncoding AValue);
 // The encoding's usual name ("UTF-16LE", "GB18030").
 const char* ScoreFileEncodingName(TNuo4ScoreFileEncoding AValue);
 
-// Far beyond any real score; a larger file is refused before it is read.
-constexpr uint64_t ScoreFileMaxBytes = 32u << 20;
+// Far beyond any real score, and what a computer's memory can lay out: dense text (a note or a
+// bar line in two bytes) costs 0.6 to 1.3 KB of layout per symbol, so 32 MB of it would need 10 to
+// 20 GB, where 8 MB stays within about 5 GB. A larger file is refused before it is read.
+constexpr uint64_t ScoreFileMaxBytes = 8u << 20;
 
 // Decodes the bytes of a score file. The text keeps its line breaks as stored. False with a
 // message in AError when the bytes cannot be decoded. AWarning, when given, says what was read

@@ -158,7 +158,7 @@ TEST_F(CliFilesTest, InputsThatAreNoScoreFilesAreRefusedAndUnmarkedUtf16IsRead) 
     const std::string Fifo = Path("pipe.nuoabc"), Big = Path("big.nuoabc");
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
     WriteBytes(Big, "");
-    fs::resize_file(Big, 33u << 20);
+    fs::resize_file(Big, 9u << 20);
     std::string Le, Be;
     for (const char* C = Score; *C; ++C) {
         Le += {*C, '\0'};
@@ -173,7 +173,7 @@ TEST_F(CliFilesTest, InputsThatAreNoScoreFilesAreRefusedAndUnmarkedUtf16IsRead) 
     } Cases[] = {
         {Fifo, 2, "it is a FIFO, not a regular file"},
         {"/dev/zero", 2, "it is a character device"},
-        {Big, 2, "more than the 32 MB a score file may have"},
+        {Big, 2, "the file has 9437184 bytes, more than the 8 MB a score file may have"},
         {Path("le.nuoabc"), 0, "has no byte-order mark; read as UTF-16LE"},
         {Path("be.nuoabc"), 0, "has no byte-order mark; read as UTF-16BE"},
     };

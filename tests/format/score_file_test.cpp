@@ -208,7 +208,7 @@ TEST_F(ScoreFileTest, NonRegularOrOversizedInputsAreRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
     const std::string Big = Path("big.nuoabc");
     WriteBytes(Big, "");
-    fs::resize_file(Big, 33u << 20);  // sparse: nothing to write
+    fs::resize_file(Big, 9u << 20);  // sparse: nothing to write
     fs::create_symlink(Fifo, Path("link-to-pipe.nuoabc"));
     WriteBytes(Path("real.nuoabc"), "1 2 3");
     fs::create_symlink("real.nuoabc", Path("link.nuoabc"));
@@ -219,7 +219,7 @@ TEST_F(ScoreFileTest, NonRegularOrOversizedInputsAreRefusedAtOnce) {
         {Fifo, "FIFO"},
         {Path("link-to-pipe.nuoabc"), "FIFO"},
         {"/dev/zero", "character device"},
-        {Big, "more than the 32 MB"},
+        {Big, "more than the 8 MB"},
         {Path("link.nuoabc"), nullptr},
     };
     for (const TCase& C : Cases) {
