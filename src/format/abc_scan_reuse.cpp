@@ -1,152 +1,138 @@
-// A scan that takes from the scan before an edit what the edit cannot have changed. An edit is
-// seen as one changed span of the text (the longest common start and end of the two texts kept
-// apart); parts read only from lines outside it are the same records at moved positions.
+// A scan that takes from the scan before an edit what the edit cannot have changed: parts read
+// only from lines whose text and pieces are the same, however far the edit moved them, are the
+// same records at moved positions.
 
 #include "format/abc_scan_reuse.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace nuo4 {
 
 namespace {
 
-// The changed span: [Start, OldEnd) of the old text became [Start, OldEnd + Delta) of the new.
-struct TEditSpan {
-    int32_t Start = 0;
-    int32_t OldEnd = 0;
-    int32_t Delta = 0;
-};
-
-TEditSpan FindEditSpan(TText AOld, TText ANew) {
-    const size_t Min = std::min(AOld.size(), ANew.size());
-    size_t P = 0;
-    while (P < Min && AOld[P] == ANew[P]) ++P;
-    size_t S = 0;
-    while (S < Min - P && AOld[AOld.size() - 1 - S] == ANew[ANew.size() - 1 - S]) ++S;
-    TEditSpan E;
-    E.Start = int32_t(P);
-    E.OldEnd = int32_t(AOld.size() - S);
-    E.Delta = int32_t(ANew.size()) - int32_t(AOld.size());
-    return E;
+// The lines the lyrics scan reads, by index.
+std::vector<int32_t> LyricsLines(const std::vector<TNuo4ABCLineType>& ATypes) {
+    std::vector<int32_t> R;
+    for (int32_t L = 0; L < int32_t(ATypes.size()); ++L)
+        if (Lyrics_LineCarriesLyrics(ATypes[L])) R.push_back(L);
+    return R;
 }
 
-// A position of the old text in the new; false inside the changed span.
-bool MovePos(int32_t& APos, const TEditSpan& E) {
-    if (APos < E.Start) return true;
-    if (APos < E.OldEnd) return false;
-    APos += E.Delta;
-    return true;
-}
-
-// A range moved by its ends (an empty one by its start); invalid ranges stay as they are.
-bool MoveRange(TKoRange& ARange, const TEditSpan& E) {
-    if (!ARange.IsValid()) return true;
-    int32_t S = ARange.StartIndex;
-    if (ARange.Length == 0) {
-        if (!MovePos(S, E)) return false;
-        ARange.StartIndex = S;
+// Old positions of the lyrics lines moved by the distance their line moved.
+class TLineMoves {
+  public:
+    TLineMoves(const TKoRangeArray& AOldLines, const std::vector<int32_t>& AOld,
+               const TKoRangeArray& ANewLines, const std::vector<int32_t>& ANew) {
+        for (size_t K = 0; K < AOld.size(); ++K) {
+            FOld.push_back(AOldLines[AOld[K]]);
+            FDelta.push_back(ANewLines[ANew[K]].StartIndex - AOldLines[AOld[K]].StartIndex);
+        }
+    }
+    // False for a position outside every lyrics line.
+    bool Move(int32_t& APos) const {
+        const auto It =
+            std::upper_bound(FOld.begin(), FOld.end(), APos,
+                             [](int32_t V, const TKoRange& R) { return V < R.StartIndex; });
+        if (It == FOld.begin()) return false;
+        const size_t K = size_t(It - FOld.begin()) - 1;
+        // An empty range may stand just after its line's last character.
+        if (APos > FOld[K].StartIndex + FOld[K].Length) return false;
+        APos += FDelta[K];
         return true;
     }
-    int32_t Last = ARange.EndIndex();
-    if (!MovePos(S, E) || !MovePos(Last, E)) return false;
-    ARange = TKoRange::FromStartEnd(S, Last);
-    return true;
-}
+    bool Move(TKoRange& ARange) const {
+        if (!ARange.IsValid()) return true;
+        int32_t S = ARange.StartIndex;
+        if (ARange.Length == 0) {
+            if (!Move(S)) return false;
+            ARange.StartIndex = S;
+            return true;
+        }
+        int32_t Last = ARange.EndIndex();
+        if (!Move(S) || !Move(Last)) return false;
+        ARange = TKoRange::FromStartEnd(S, Last);
+        return true;
+    }
 
-bool MovedEquals(TKoRange AOld, TKoRange ANew, const TEditSpan& E) {
-    return MoveRange(AOld, E) && AOld == ANew;
-}
-
-// The lines of ALines that the changed span [AStart, AEnd] (one character either side
-// included, so that a joined or split line counts) meets; Last < First when none.
-void TouchedLines(const TKoRangeArray& ALines, int32_t AStart, int32_t AEnd, int32_t& AFirst,
-                  int32_t& ALast) {
-    AFirst = 0;
-    ALast = -1;
-    const int32_t N = int32_t(ALines.size());
-    if (N == 0) return;
-    const int32_t From = std::max(0, AStart - 1), To = AEnd;
-    auto LineOf = [&](int32_t APos) {
-        // The last line starting at or before APos.
-        const auto It =
-            std::upper_bound(ALines.begin(), ALines.end(), APos,
-                             [](int32_t V, const TKoRange& R) { return V < R.StartIndex; });
-        return std::max(0, int32_t(It - ALines.begin()) - 1);
-    };
-    AFirst = LineOf(From);
-    ALast = std::min(N - 1, LineOf(To));
-}
+  private:
+    std::vector<TKoRange> FOld;
+    std::vector<int32_t> FDelta;
+};
 
 // Takes APrevious's verses into ASection (which holds what the scanner set before the lyrics
-// scan) when the edit between the two texts left them as they were.
+// scan) when the lines the lyrics scan reads are the same lines, each perhaps moved: the same
+// number, and each with the same type, text and pieces within it as its counterpart.
 bool ReuseLyrics(const TNuo4ABCScanLines& ANew, TNuo4ABCBuffer& APrevious,
                  TrecNuo4ABCParseInfo_Section_Lyrics& ASection) {
-    const TEditSpan E = FindEditSpan(APrevious.ABCText(), ANew.Text);
+    const TText OldText = APrevious.ABCText(), NewText = ANew.Text;
     const TKoRangeArray& OldLines = APrevious.LineRangeArray;
     const auto& OldTypes = APrevious.LineTypeArray;
     const TTwoDimArrayOfTKoRange& OldPiecesAll = APrevious.NonCommentRangesArrayArray;
-    int32_t OldFirst, OldLast, NewFirst, NewLast;
-    TouchedLines(OldLines, E.Start, E.OldEnd, OldFirst, OldLast);
-    TouchedLines(ANew.LineRanges, E.Start, E.OldEnd + E.Delta, NewFirst, NewLast);
-    const int32_t OldCount = int32_t(OldLines.size()), NewCount = int32_t(ANew.LineRanges.size());
-    if (OldCount == 0 || NewCount == 0 || int32_t(OldTypes.size()) != OldCount ||
-        int32_t(OldPiecesAll.size()) != OldCount || int32_t(ANew.LineTypes.size()) != NewCount ||
-        int32_t(ANew.NonCommentRanges.size()) != NewCount || OldFirst != NewFirst ||
-        OldCount - OldLast != NewCount - NewLast)
+    if (OldTypes.size() != OldLines.size() || OldPiecesAll.size() != OldLines.size() ||
+        ANew.LineTypes.size() != ANew.LineRanges.size() ||
+        ANew.NonCommentRanges.size() != ANew.LineRanges.size())
         return false;
-    for (int32_t L = OldFirst; L <= OldLast; ++L)
-        if (Lyrics_LineCarriesLyrics(OldTypes[L])) return false;
-    for (int32_t L = NewFirst; L <= NewLast; ++L)
-        if (Lyrics_LineCarriesLyrics(ANew.LineTypes[L])) return false;
-    // Every other line must read as before: a comment opened or closed by the edit changes the
-    // pieces of lines far from it, and a new header the types of the lines after it.
-    const int32_t LineDelta = NewCount - OldCount;
-    for (int32_t L = 0; L < OldCount; ++L) {
-        if (L >= OldFirst && L <= OldLast) continue;
-        const int32_t N = L < OldFirst ? L : L + LineDelta;
-        if (OldTypes[L] != ANew.LineTypes[N] || !MovedEquals(OldLines[L], ANew.LineRanges[N], E))
+    const std::vector<int32_t> Old = LyricsLines(OldTypes), New = LyricsLines(ANew.LineTypes);
+    if (Old.size() != New.size()) return false;
+    for (size_t K = 0; K < Old.size(); ++K) {
+        const TKoRange O = OldLines[Old[K]], N = ANew.LineRanges[New[K]];
+        if (OldTypes[Old[K]] != ANew.LineTypes[New[K]] || O.Length != N.Length ||
+            OldText.substr(size_t(O.StartIndex), size_t(O.Length)) !=
+                NewText.substr(size_t(N.StartIndex), size_t(N.Length)))
             return false;
-        const TKoRangeArray& OldPieces = OldPiecesAll[L];
-        const TKoRangeArray& NewPieces = ANew.NonCommentRanges[N];
-        if (OldPieces.size() != NewPieces.size()) return false;
-        for (size_t K = 0; K < OldPieces.size(); ++K)
-            if (!MovedEquals(OldPieces[K], NewPieces[K], E)) return false;
+        // Pieces depend on comments opened on other lines.
+        const TKoRangeArray& OP = OldPiecesAll[Old[K]];
+        const TKoRangeArray& NP = ANew.NonCommentRanges[New[K]];
+        if (OP.size() != NP.size()) return false;
+        for (size_t P = 0; P < OP.size(); ++P)
+            if (OP[P].IsValid() != NP[P].IsValid() || OP[P].Length != NP[P].Length ||
+                (OP[P].IsValid() &&
+                 OP[P].StartIndex - O.StartIndex != NP[P].StartIndex - N.StartIndex))
+                return false;
     }
-    TrecNuo4ABCParseInfo_Section_Lyrics& Old = APrevious.Section_Lyrics;
-    TKoRange OldName = Old.ABCTextRange_SectionName, All = Old.ABCTextRange_All;
-    if (!MoveRange(OldName, E) || OldName != ASection.ABCTextRange_SectionName ||
-        !MoveRange(All, E))
+    const TLineMoves Moves(OldLines, Old, ANew.LineRanges, New);
+    TrecNuo4ABCParseInfo_Section_Lyrics& OldSec = APrevious.Section_Lyrics;
+    // The section's range runs from its header word (set already) to its last lyric.
+    TKoRange All = ASection.ABCTextRange_All;
+    if (All.IsValid() && !OldSec.ABCTextRange_All.IsValid() && !OldSec.VerseBuffer.empty())
         return false;
+    if (All.IsValid() && OldSec.ABCTextRange_All.IsValid() &&
+        OldSec.ABCTextRange_All != OldSec.ABCTextRange_SectionName) {
+        int32_t End = OldSec.ABCTextRange_All.EndIndex();
+        if (!Moves.Move(End) || End < All.StartIndex) return false;
+        All = TKoRange::FromStartEnd(All.StartIndex, std::max(All.EndIndex(), End));
+    }
     // Every range is checked before any record is changed: the previous scan stays whole when
     // its verses cannot be taken.
-    for (const TrecNuo4ABCParseInfo_Lyrics_Verse& V : Old.VerseBuffer) {
+    for (const TrecNuo4ABCParseInfo_Lyrics_Verse& V : OldSec.VerseBuffer) {
         TKoRange R = V.ABCTextRange, P = V.VersePrefix.Header.ABCTextRange;
-        if (!MoveRange(R, E) || !MoveRange(P, E)) return false;
+        if (!Moves.Move(R) || !Moves.Move(P)) return false;
         for (TrecNuo4ABCTokenInfoItem T : V.VersePrefix.Header.TokenItems)
-            if (!MoveRange(T.ABCTextRange, E)) return false;
+            if (!Moves.Move(T.ABCTextRange)) return false;
         for (const TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
             TKoRange A = L.Header.ABCTextRange, B = L.Text.Header.ABCTextRange,
                      C = L.RightLocation.Header.ABCTextRange;
-            if (!MoveRange(A, E) || !MoveRange(B, E) || !MoveRange(C, E)) return false;
+            if (!Moves.Move(A) || !Moves.Move(B) || !Moves.Move(C)) return false;
         }
     }
     // The verses are moved, not copied: the vector keeps its records where they are. The
     // fields the layout fills get back their values as scanned.
     ASection.ABCTextRange_All = All;
-    ASection.VerseBuffer = std::move(Old.VerseBuffer);
-    Old.Clear();
+    ASection.VerseBuffer = std::move(OldSec.VerseBuffer);
+    OldSec.Clear();
     for (TrecNuo4ABCParseInfo_Lyrics_Verse& V : ASection.VerseBuffer) {
         V.AttachIndexRange = TKoRange::Invalid();
         V.FromBasicIndex = -1;
-        MoveRange(V.ABCTextRange, E);
-        MoveRange(V.VersePrefix.Header.ABCTextRange, E);
+        Moves.Move(V.ABCTextRange);
+        Moves.Move(V.VersePrefix.Header.ABCTextRange);
         for (TrecNuo4ABCTokenInfoItem& T : V.VersePrefix.Header.TokenItems)
-            MoveRange(T.ABCTextRange, E);
+            Moves.Move(T.ABCTextRange);
         for (TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
-            MoveRange(L.Header.ABCTextRange, E);
-            MoveRange(L.Text.Header.ABCTextRange, E);
-            MoveRange(L.RightLocation.Header.ABCTextRange, E);
+            Moves.Move(L.Header.ABCTextRange);
+            Moves.Move(L.Text.Header.ABCTextRange);
+            Moves.Move(L.RightLocation.Header.ABCTextRange);
         }
     }
     return true;

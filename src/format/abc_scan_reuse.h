@@ -8,8 +8,9 @@
 namespace nuo4 {
 
 // Scans AABCText as TNuo4ABCBuffer(AABCText) does. APrevious (scanned with the default
-// grammars) gives up its verses when no line that carries lyrics was touched and every other
-// line kept its type and pieces; it is to be dropped after this. The verse records keep their
+// grammars) gives up its verses when the lines the lyrics scan reads are the same lines, each
+// perhaps moved (same count, and each with the same type, text and pieces); it is to be
+// dropped after this. The verse records keep their
 // addresses, so a layout that refers to them stays valid until APrevious's layout is dropped.
 // ALyricsReused tells whether the verses were taken.
 TNuo4ABCBuffer Nuo4ScanAfterEdit(TText AABCText, TNuo4ABCBuffer& APrevious,

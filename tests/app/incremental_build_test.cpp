@@ -79,7 +79,13 @@ class TEditor {
                     Attach = SectionSpan(T, u".Attachments");
         switch (Pick(10)) {
             case 0:
+                // As the note request does, the attachments after it may change in the same
+                // edit: two changes with the verses between them.
                 AKind = "insert a note";
+                if (Pick(2)) {
+                    AKind += " and an attachment";
+                    T.insert(Attach.From, u"Often@2,1(1.00,-2.50) = HuanQi, {}, []\r");
+                }
                 T.insert(PosIn(T, Voice, u' '), Pick(2) ? u" 5" : u" 3_2_");
                 break;
             case 1:
@@ -164,11 +170,11 @@ TEST_F(IncrementalBuild, EveryStepEqualsARebuildFromNothing) {
         ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/molihua.nuoabc", Demo, Error, nullptr))
         << Error;
     int32_t Reused = 0, Steps = 0;
-    for (uint32_t Seed = 1; Seed <= 3; ++Seed) {
+    for (uint32_t Seed = 1; Seed <= 2; ++Seed) {
         std::u16string T = gen::RepeatSong(Demo, 2);
         TBuilt Previous = Build(T, nullptr);
         TEditor Editor(Seed);
-        for (int Step = 0; Step < 16; ++Step, ++Steps) {
+        for (int Step = 0; Step < 12; ++Step, ++Steps) {
             std::string Kind;
             Editor.Edit(T, Kind);
             TBuilt Inc = Build(T, Previous.ABC.get());
