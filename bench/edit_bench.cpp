@@ -14,6 +14,7 @@
 #include "edit/edit_apply.h"
 #include "edit/edit_voice.h"
 #include "format/abc_buffer.h"
+#include "format/abc_scan_reuse.h"
 #include "format/doc_options.h"
 #include "gen/score_gen.h"
 #include "layout/buffer_caret.h"
@@ -124,7 +125,10 @@ BENCHMARK(BM_HitTest)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // One keystroke: the note request on the laid-out score, its answer applied to the text, the
 // text scanned and laid out anew, and the caret's page drawn as the score view draws it.
-void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Original) {
+// With bReuse the scan of the text before the keystroke is handed to the new scan, as the
+// editor hands its previous scan on; that scan is made again, untimed, before each keystroke.
+void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Original,
+                         bool bReuse = false) {
     TDoc D(Original);
     D.B->InternalStatus.Selection = TrecNuo4Selection::CreateEmpty(MiddleCaret(*D.B));
     const TrecNuo4DocOptionsParam_Paper Paper = Nuo4DocOptions().Param_Paper;
@@ -138,7 +142,14 @@ void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Origina
     Note.Pitch.Digit = Digit5;
     Note.Duration = sd4th;
     int32_t PagesNow = 0;
+    std::unique_ptr<TNuo4ABCBuffer> Previous;
+    int32_t Reused = 0;
     for (auto _ : AState) {
+        if (bReuse) {
+            AState.PauseTiming();
+            Previous = std::make_unique<TNuo4ABCBuffer>(Original);
+            AState.ResumeTiming();
+        }
         TrecNuo4EditResult R;
         if (!CanInsertSymbol_PureNote_Caret(*D.B, State, Note, R)) {
             AState.SkipWithError("the note request was refused");
@@ -146,8 +157,12 @@ void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Origina
         }
         std::u16string T = Original;
         ApplyTextReplaceItems(T, R.Items);
-        TNuo4ABCBuffer ABC(T);
+        bool bLyricsReused = false;
+        TNuo4ABCBuffer ABC =
+            Previous ? Nuo4ScanAfterEdit(T, *Previous, &bLyricsReused) : TNuo4ABCBuffer(T);
+        Reused += bLyricsReused ? 1 : 0;
         TNuo4SimpleBuffer B(&ABC);
+        Previous.reset();
         B.InternalStatus.Selection = R.NewSelection;
         const int32_t Page = std::max(0, GetPageIndexOfCaret(B, R.NewSelection.CaretPos_End));
         Img.fill(Qt::white);
@@ -162,6 +177,7 @@ void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Origina
         benchmark::DoNotOptimize(Img.constBits());
     }
     AState.counters["pages"] = PagesNow;
+    if (bReuse) AState.counters["lyrics_reused"] = Reused;
 }
 void BM_KeystrokeInsertNote(benchmark::State& AState) {
     EnsureApp();
@@ -173,9 +189,22 @@ BENCHMARK(BM_KeystrokeInsertNote)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMi
 // every page); repeated so that no single first sample stands for the figure.
 void BM_KeystrokeInsertNote_Song(benchmark::State& AState) {
     EnsureApp();
-    KeystrokeInsertNote(AState, bench::SongOfPages(int32_t(AState.range(0))));
+    KeystrokeInsertNote(AState, bench::SongOfPages(int32_t(AState.range(0))), true);
 }
 BENCHMARK(BM_KeystrokeInsertNote_Song)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The same keystroke rebuilt from nothing: what the reuse of the previous scan saves.
+void BM_KeystrokeInsertNote_Song_Full(benchmark::State& AState) {
+    EnsureApp();
+    KeystrokeInsertNote(AState, bench::SongOfPages(int32_t(AState.range(0))), false);
+}
+BENCHMARK(BM_KeystrokeInsertNote_Song_Full)
     ->Arg(10)
     ->Arg(50)
     ->Arg(200)

@@ -10,6 +10,7 @@
 
 #include "editor/edit_state_check.h"
 #include "editor/text_replace.h"
+#include "format/abc_scan_reuse.h"
 #include "format/score_file.h"
 #include "format/score_file_save.h"
 #include "render/measure_surface.h"
@@ -223,7 +224,10 @@ void TKoABCSynRichEdit::ReplaceAllText(std::u16string_view AText) {
 }
 
 void TKoABCSynRichEdit::Compile() {
-    auto NewABC = std::make_unique<TNuo4ABCBuffer>(GetABCText());
+    // The previous scan gives the new one what the edit left as it was; it is dropped below.
+    auto NewABC =
+        FABCBuffer ? std::make_unique<TNuo4ABCBuffer>(Nuo4ScanAfterEdit(GetABCText(), *FABCBuffer))
+                   : std::make_unique<TNuo4ABCBuffer>(GetABCText());
     std::unique_ptr<TNuo4SimpleBuffer> NewSimple;
     {
         TNuo4MeasureSurfaceScope Surface;

@@ -1,5 +1,7 @@
 #include "format/section_lyrics.h"
 
+#include "format/abc_scan_reuse.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -273,6 +275,11 @@ void StretchEnd(TKoRange& ARange, int32_t AEnd) {
 }
 
 }  // namespace
+
+// Declared with the scan after an edit (abc_scan_reuse.h), which must know the lines read here.
+bool Lyrics_LineCarriesLyrics(TNuo4ABCLineType AType) {
+    return CarriesLyrics(AType);
+}
 
 void ScanLyrics(const TNuo4ABCScanLines& ALines, TrecNuo4ABCParseInfo_Section_Lyrics& ASection) {
     const TText Text = ALines.Text;

@@ -1,0 +1,200 @@
+// A scan handed the scan before an edit must give the very layout a scan from nothing gives:
+// random edits of every kind on a generated song, and after each step the layout JSON, the
+// draw list of every page and the scanned verses compared.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/cli/draw_list.h"
+#include "app/cli/json_dump.h"
+#include "app/cli/layout_document.h"
+#include "format/abc_buffer.h"
+#include "format/abc_scan_reuse.h"
+#include "format/score_file.h"
+#include "gen/repeated_song.h"
+#include "layout/export_document.h"
+#include "layout/simple_buffer.h"
+#include "render/measure_surface.h"
+#include "render/music_font.h"
+
+namespace nuo4::cli {
+// cmd_layout.cpp: the document as `nuo4-cli layout` writes it.
+json LayoutToJson(TNuo4SimpleBuffer& B);
+}  // namespace nuo4::cli
+
+using namespace nuo4;
+using namespace nuo4::cli;
+
+namespace {
+
+struct TBuilt {
+    std::unique_ptr<TNuo4ABCBuffer> ABC;
+    std::unique_ptr<TNuo4SimpleBuffer> B;
+    bool bLyricsReused = false;
+};
+
+TBuilt Build(const std::u16string& AText, TNuo4ABCBuffer* APrevious) {
+    TBuilt R;
+    R.ABC = APrevious ? std::make_unique<TNuo4ABCBuffer>(
+                            Nuo4ScanAfterEdit(AText, *APrevious, &R.bLyricsReused))
+                      : std::make_unique<TNuo4ABCBuffer>(AText);
+    TNuo4MeasureSurfaceScope Surface;
+    R.B = std::make_unique<TNuo4SimpleBuffer>(R.ABC.get());
+    return R;
+}
+
+json DrawLists(TNuo4SimpleBuffer& B) {
+    json Pages = json::array();
+    QImage Img(210, 297, QImage::Format_RGB32);
+    for (int32_t P = 0; P < int32_t(B.PageInfoArray.size()); ++P) {
+        QPainter Painter(&Img);
+        Pages.push_back(RecordDrawList([&] { Nuo4DrawPageForExport(B, Painter, P, true); }));
+    }
+    return Pages;
+}
+
+// Where a section's lines are: from the line after its header to the next header.
+struct TSpan {
+    size_t From = 0, To = 0;
+};
+TSpan SectionSpan(const std::u16string& T, const std::u16string& AHeader) {
+    const size_t H = T.find(u"\r" + AHeader + u"\r");
+    if (H == std::u16string::npos) return {};
+    const size_t From = H + AHeader.size() + 2;
+    const size_t Next = T.find(u"\r.", From);
+    return {From, Next == std::u16string::npos ? T.size() : Next};
+}
+
+class TEditor {
+  public:
+    explicit TEditor(uint32_t ASeed) : FRandom(ASeed) {}
+
+    // One random edit of T; Kind names it for a failure message.
+    void Edit(std::u16string& T, std::string& AKind) {
+        const TSpan Voice = SectionSpan(T, u".Voice"), Words = SectionSpan(T, u".Words"),
+                    Attach = SectionSpan(T, u".Attachments");
+        switch (Pick(10)) {
+            case 0:
+                // As the note request does, the attachments after it may change in the same
+                // edit: two changes with the verses between them.
+                AKind = "insert a note";
+                if (Pick(2)) {
+                    AKind += " and an attachment";
+                    T.insert(Attach.From, u"Often@2,1(1.00,-2.50) = HuanQi, {}, []\r");
+                }
+                T.insert(PosIn(T, Voice, u' '), Pick(2) ? u" 5" : u" 3_2_");
+                break;
+            case 1:
+                AKind = "delete a character of the voice";
+                if (Voice.To > Voice.From) T.erase(Voice.From + Pick(Voice.To - Voice.From), 1);
+                break;
+            case 2: {
+                AKind = "change a note";
+                const size_t P = PosIn(T, Voice, u'5');
+                if (P < T.size() && T[P] == u'5') T[P] = char16_t(u'1' + Pick(7));
+                break;
+            }
+            case 3:
+                AKind = "a return";
+                T.insert(PosIn(T, Voice, u'|') + 1, Pick(2) ? u" $" : u" $(True)\r");
+                break;
+            case 4:
+                AKind = "a meter change";
+                T.insert(PosIn(T, Voice, u'|') + 1, u" 3/4");
+                break;
+            case 5: {
+                AKind = "a key change";
+                const size_t P = T.find(u"{1=");
+                if (P != std::u16string::npos) T[P + 3] = char16_t(u'A' + Pick(7));
+                break;
+            }
+            case 6:
+                AKind = "a lyric typed";
+                T.insert(PosIn(T, Words, u'/'), Pick(2) ? u"啊" : u"/");
+                break;
+            case 7:
+                AKind = "a lyric deleted";
+                if (Words.To > Words.From) T.erase(Words.From + Pick(Words.To - Words.From), 1);
+                break;
+            case 8:
+                AKind = "an attachment added";
+                T.insert(Attach.From, u"Often@" + std::u16string(1, char16_t(u'1' + Pick(9))) +
+                                          u",1(0.00,-2.50) = HuanQi, {}, []\r");
+                break;
+            default:
+                AKind = "a comment line in the voice";
+                T.insert(PosIn(T, Voice, u'\r') + 1, Pick(2) ? u"// note\r" : u"\r");
+                break;
+        }
+    }
+
+  private:
+    std::mt19937 FRandom;
+
+    size_t Pick(size_t N) { return std::uniform_int_distribution<size_t>(0, N - 1)(FRandom); }
+
+    // A random occurrence of C in the span (the span's start when it holds none).
+    size_t PosIn(const std::u16string& T, TSpan S, char16_t C) {
+        if (S.To <= S.From) return std::min(S.From, T.size());
+        const size_t Start = S.From + Pick(S.To - S.From);
+        size_t P = T.find(C, Start);
+        if (P == std::u16string::npos || P >= S.To) P = T.find(C, S.From);
+        return P == std::u16string::npos || P >= S.To ? S.From : P;
+    }
+};
+
+class IncrementalBuild : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        App = MakeCliGuiApp().release();
+        Nuo4Render_Init();
+    }
+    // The music font goes before the application it was made under.
+    static void TearDownTestSuite() {
+        if (!App) return;
+        Nuo4Render_Done();
+        delete App;
+        App = nullptr;
+    }
+    static inline QGuiApplication* App = nullptr;
+};
+
+TEST_F(IncrementalBuild, EveryStepEqualsARebuildFromNothing) {
+    std::u16string Demo;
+    std::string Error;
+    ASSERT_TRUE(
+        ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/molihua.nuoabc", Demo, Error, nullptr))
+        << Error;
+    int32_t Reused = 0, Steps = 0;
+    for (uint32_t Seed = 1; Seed <= 2; ++Seed) {
+        std::u16string T = gen::RepeatSong(Demo, 2);
+        TBuilt Previous = Build(T, nullptr);
+        TEditor Editor(Seed);
+        for (int Step = 0; Step < 12; ++Step, ++Steps) {
+            std::string Kind;
+            Editor.Edit(T, Kind);
+            TBuilt Inc = Build(T, Previous.ABC.get());
+            Reused += Inc.bLyricsReused ? 1 : 0;
+            // The previous layout goes before its scan, as the editor drops them.
+            Previous.B.reset();
+            Previous.ABC.reset();
+            const TBuilt Full = Build(T, nullptr);
+            const std::string At = "seed " + std::to_string(Seed) + ", step " +
+                                   std::to_string(Step) + " (" + Kind + ")";
+            ASSERT_TRUE(LyricsSectionToJson(Inc.ABC->Section_Lyrics, Inc.ABC->ABCText()) ==
+                        LyricsSectionToJson(Full.ABC->Section_Lyrics, Full.ABC->ABCText()))
+                << At;
+            ASSERT_TRUE(LayoutToJson(*Inc.B) == LayoutToJson(*Full.B)) << At;
+            ASSERT_TRUE(DrawLists(*Inc.B) == DrawLists(*Full.B)) << At;
+            Previous = std::move(Inc);
+        }
+    }
+    // Most edits leave the verses alone: the reuse is what is under test.
+    EXPECT_GT(Reused, Steps / 2);
+}
+
+}  // namespace
