@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -283,12 +284,18 @@ TEST(MusicXmlRead, FuzzCorpusAndItsTruncationsReadOrAreRefused) {
     const QDir Corpus(QStringLiteral(NUO4_SOURCE_DIR "/tools/fuzz/corpus/musicxml"));
     const QStringList Files = Corpus.entryList(QDir::Files);
     ASSERT_FALSE(Files.isEmpty());
+    // The fuzzer names what it keeps by its hash; the named seeds are whole scores that read.
+    static const QRegularExpression FuzzerGrown(QStringLiteral("^[0-9a-f]{40}$"));
     int Read = 0, Refused = 0;
     for (const QString& F : Files) {
         const std::string Bytes = ReadBytes(Corpus.filePath(F).toStdString());
+        const bool bSeed = !FuzzerGrown.match(F).hasMatch();
         for (size_t Cut = Bytes.size(); Cut > 0; Cut = Cut > 64 ? Cut - Cut / 7 - 1 : 0) {
             TrecNuo4MusicXmlImport R;
-            if (Nuo4MusicXml_Read(Bytes.substr(0, Cut), R, false)) {
+            const bool bRead = Nuo4MusicXml_Read(Bytes.substr(0, Cut), R, false);
+            if (Cut == Bytes.size() && bSeed)
+                EXPECT_TRUE(bRead) << F.toStdString() << ": " << R.Error;
+            if (bRead) {
                 ++Read;
                 EXPECT_GT(R.Parts, 0);
                 EXPECT_NE(R.Text.find(u"\r.Voice\r"), std::u16string::npos);
@@ -299,6 +306,6 @@ TEST(MusicXmlRead, FuzzCorpusAndItsTruncationsReadOrAreRefused) {
             }
         }
     }
-    EXPECT_GE(Read, Files.size());
+    EXPECT_GT(Read, 0);
     EXPECT_GT(Refused, 0);
 }
