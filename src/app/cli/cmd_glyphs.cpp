@@ -16,6 +16,7 @@
 #include "app/cli/cli_files.h"
 #include "app/cli/commands.h"
 #include "app/cli/draw_list.h"
+#include "app/cli/layout_document.h"
 #include "app/cli/sheet_symbols.h"
 #include "render/draw_utils.h"
 #include "render/music_font.h"
@@ -23,17 +24,6 @@
 namespace nuo4::cli {
 
 namespace {
-
-// Fonts need a GUI application; a headless run gets the offscreen platform. The one made here
-// lives for the command only: destroyed after main returns it would outlive Qt's own globals.
-std::unique_ptr<QGuiApplication> MakeGuiApplication() {
-    if (QCoreApplication::instance()) return nullptr;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int Argc = 1;
-    static char Name[] = "nuo4-cli";
-    static char* Argv[] = {Name, nullptr};
-    return std::make_unique<QGuiApplication>(Argc, Argv);
-}
 
 constexpr double PageW = 210, PageH = 297, Margin = 14;
 constexpr TGPColor Ink = 0xFF1A1A1A, Muted = 0xFF6B6B6B, Accent = 0xFF1F5FAF, RefColor = 0xFFD0312D,
@@ -373,7 +363,7 @@ int RunGlyphs(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
         AErr << "nuo4-cli glyphs: give the output with -o FILE.png or -o FILE.pdf\n";
         return 2;
     }
-    std::unique_ptr<QGuiApplication> App = MakeGuiApplication();
+    std::unique_ptr<QGuiApplication> App = MakeCliGuiApp();
     Nuo4Render_Init();
     SetSheetFonts();
     // The music font goes before the application that made it.

@@ -22,6 +22,7 @@
 
 #include "app/cli/cli_files.h"
 #include "app/cli/commands.h"
+#include "app/cli/layout_document.h"
 #include "format/abc_buffer.h"
 #include "layout/buffer_selection.h"
 #include "layout/draw_document.h"
@@ -86,14 +87,7 @@ int RunHelpPdf(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     }
     QString Html = QString::fromUtf8(In.readAll());
 
-    std::unique_ptr<QGuiApplication> App;
-    if (!QCoreApplication::instance()) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int Argc = 1;
-        static char Name[] = "nuo4-cli";
-        static char* Argv[] = {Name, nullptr};
-        App = std::make_unique<QGuiApplication>(Argc, Argv);
-    }
+    std::unique_ptr<QGuiApplication> App = MakeCliGuiApp();
     Nuo4Render_Init();
     int Status = 0;
     {

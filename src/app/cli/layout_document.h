@@ -23,6 +23,8 @@ struct TLayoutDocument {
 };
 
 // The GUI application that fonts need, made offscreen when headless; null when one exists.
+// Each command keeps it for its own run: destroyed after main returns it would outlive Qt's
+// own globals.
 std::unique_ptr<QGuiApplication> MakeCliGuiApp();
 
 // Reads and lays out a score; false with a message when the file cannot be read.
