@@ -48,9 +48,8 @@ uint64_t CoreCharHash(char16_t AUnicode, int64_t ABw, int64_t ABh) {
     return Mix(Mix(Mix(0, AUnicode), uint64_t(ABw)), uint64_t(ABh));
 }
 
-uint64_t TextHash(TNuo4FontUsage AUsage, size_t ATextHash, TTextRectPos APtPos, int64_t ABx,
-                  int64_t ABy) {
-    return Mix(Mix(Mix(Mix(Mix(0, AUsage), ATextHash), APtPos), uint64_t(ABx)), uint64_t(ABy));
+uint64_t TextHash(TNuo4FontUsage AUsage, size_t ATextHash, TTextRectPos APtPos) {
+    return Mix(Mix(Mix(0, AUsage), ATextHash), APtPos);
 }
 
 bool Near(double A, double B) {
@@ -300,51 +299,42 @@ QPainterPath TNuo4MusicFont::GetCachedTextPath_AtPos(const TKoGraphics* G, TNuo4
                                                      bool bOnlyCalc) {
     ABounds = TGPRectF();
     if (!G) return QPainterPath();
+    // Stored once per text, made at the origin and moved to each place asked for: bar numbers
+    // and other texts drawn at ever new places would otherwise each be shaped anew and kept.
     int Index = CachedTextPathArray_IndexOf(AUsage, AText, APt, APtPos);
     if (Index < 0) {
         TrecCachedTextPathItem Item;
         Item.Key.FontUsage = AUsage;
         Item.Key.Text = AText;
-        Item.Key.Pt = APt;
         Item.Key.PtPos = APtPos;
-        Item.Value.Path =
-            GetTextPath_AtPos_NoCached(G, AUsage, AText, APt, APtPos, Item.Value.Bounds, false);
+        Item.Value.Path = GetTextPath_AtPos_NoCached(G, AUsage, AText, TGPPointF(0, 0), APtPos,
+                                                     Item.Value.Bounds, false);
         Index = int(FTextCache.size());
         FTextCache.push_back(std::move(Item));
-        FTextBuckets[TextHash(AUsage, qHash(AText), APtPos, Bucket(APt.x()), Bucket(APt.y()))]
-            .push_back(Index);
+        FTextBuckets[TextHash(AUsage, qHash(AText), APtPos)].push_back(Index);
     }
     const auto& Value = FTextCache[Index].Value;
-    ABounds = Value.Bounds;
-    return bOnlyCalc ? QPainterPath() : Value.Path;
+    ABounds = Value.Bounds.translated(APt);
+    if (bOnlyCalc) return QPainterPath();
+    return APt.isNull() ? Value.Path : Value.Path.translated(APt);
 }
 
 int TNuo4MusicFont::CachedTextPathArray_IndexOf(TNuo4FontUsage AUsage, const QString& AText,
-                                                TGPPointF APt, TTextRectPos APtPos) const {
-    const size_t H = qHash(AText);
-    const int64_t Bx = Bucket(APt.x()), By = Bucket(APt.y());
-    int Best = -1;
-    for (int64_t Dx = -1; Dx <= 1; ++Dx)
-        for (int64_t Dy = -1; Dy <= 1; ++Dy) {
-            const auto It = FTextBuckets.find(TextHash(AUsage, H, APtPos, Bx + Dx, By + Dy));
-            if (It == FTextBuckets.end()) continue;
-            for (const int I : It->second) {
-                const auto& K = FTextCache[I].Key;
-                if (K.FontUsage == AUsage && K.PtPos == APtPos && Near(K.Pt.x(), APt.x()) &&
-                    Near(K.Pt.y(), APt.y()) && K.Text == AText && (Best < 0 || I < Best))
-                    Best = I;
-            }
-        }
-    return Best;
+                                                TGPPointF /*APt*/, TTextRectPos APtPos) const {
+    const auto It = FTextBuckets.find(TextHash(AUsage, qHash(AText), APtPos));
+    if (It == FTextBuckets.end()) return -1;
+    for (const int I : It->second) {
+        const auto& K = FTextCache[I].Key;
+        if (K.FontUsage == AUsage && K.PtPos == APtPos && K.Text == AText) return I;
+    }
+    return -1;
 }
 
 void TNuo4MusicFont::RebuildTextBuckets() {
     FTextBuckets.clear();
     for (int I = 0; I < int(FTextCache.size()); ++I) {
         const auto& K = FTextCache[I].Key;
-        FTextBuckets[TextHash(K.FontUsage, qHash(K.Text), K.PtPos, Bucket(K.Pt.x()),
-                              Bucket(K.Pt.y()))]
-            .push_back(I);
+        FTextBuckets[TextHash(K.FontUsage, qHash(K.Text), K.PtPos)].push_back(I);
     }
 }
 

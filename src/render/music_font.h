@@ -78,7 +78,6 @@ struct TrecCachedTextPathItem {
     struct {
         TNuo4FontUsage FontUsage;
         QString Text;
-        TGPPointF Pt;
         TTextRectPos PtPos;
     } Key;
     struct {
@@ -207,7 +206,8 @@ class TNuo4MusicFont {
     void CachedCoreCharPathArray_Clear();
     int CachedTextPathArray_GetItemCount() const { return int(FTextCache.size()); }
     int CachedCoreCharPathArray_GetItemCount() const { return int(FCoreCharCache.size()); }
-    // Index of the first entry matching the key, -1 when none.
+    // Index of the entry of the usage, text and reference (the point does not matter: texts
+    // are stored at the origin), -1 when none.
     int CachedTextPathArray_IndexOf(TNuo4FontUsage AUsage, const QString& AText, TGPPointF APt,
                                     TTextRectPos APtPos) const;
     int CachedCoreCharPathArray_IndexOf(const TrecNuo4CoreFontSymbolInfoItem& AInfo,

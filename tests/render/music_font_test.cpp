@@ -353,27 +353,32 @@ TEST(CoreCharCache, DescriptorsSharingACodePointKeepTheirOwnPlacement) {
     EXPECT_NE(BA.left(), BB.left());
 }
 
-TEST(TextPathCache, KeysByUsageTextPointAndPosition) {
+TEST(TextPathCache, KeysByUsageTextAndReferenceAndMovesThePathToEachPoint) {
     TSurface S;
     TNuo4MusicFont F;
     F.FontInfoArray_Set(fuDefault, QStringLiteral("Arial"), 3.5, 0);
     F.FontInfoArray_Set(fuLyric, QStringLiteral("微软雅黑"), 3.2, 0);
     F.FontInfoArray_Set(fuTitle, QStringLiteral("微软雅黑"), 6, 0);
-    TGPRectF B1, B2, BN;
-    const QPainterPath P1 = F.GetCachedTextPath_AtPos(S.G.get(), fuLyric, QStringLiteral("歌词"),
-                                                      QPointF(10, 10), rpMiddleBaseline, B1, false);
-    ASSERT_FALSE(P1.isEmpty());
-    const QPainterPath PN = F.GetTextPath_AtPos_NoCached(
-        S.G.get(), fuLyric, QStringLiteral("歌词"), QPointF(10, 10), rpMiddleBaseline, BN, false);
-    EXPECT_EQ(P1, PN);
-    EXPECT_EQ(B1, BN);
-    EXPECT_NEAR(B1.center().x(), 10, 1e-9);
-    // Within 0.01 mm: the stored entry.
-    F.GetCachedTextPath_AtPos(S.G.get(), fuLyric, QStringLiteral("歌词"), QPointF(10.008, 9.995),
-                              rpMiddleBaseline, B2, false);
-    EXPECT_EQ(B2, B1);
+    const auto SameRect = [](const TGPRectF& A, const TGPRectF& B) {
+        return std::fabs(A.left() - B.left()) < 1e-9 && std::fabs(A.top() - B.top()) < 1e-9 &&
+               std::fabs(A.width() - B.width()) < 1e-9 && std::fabs(A.height() - B.height()) < 1e-9;
+    };
+    // The same text anywhere is one entry, and each answer equals the text made at that point.
+    for (const QPointF Pt : {QPointF(10, 10), QPointF(10.008, 9.995), QPointF(153.25, 241.5)}) {
+        TGPRectF B, BN;
+        const QPainterPath P = F.GetCachedTextPath_AtPos(S.G.get(), fuLyric, QStringLiteral("歌词"),
+                                                         Pt, rpMiddleBaseline, B, false);
+        const QPainterPath PN = F.GetTextPath_AtPos_NoCached(
+            S.G.get(), fuLyric, QStringLiteral("歌词"), Pt, rpMiddleBaseline, BN, false);
+        ASSERT_FALSE(P.isEmpty());
+        EXPECT_TRUE(SameRect(B, BN)) << Pt.x();
+        EXPECT_TRUE(SameRect(P.boundingRect(), PN.boundingRect())) << Pt.x();
+        EXPECT_EQ(P.elementCount(), PN.elementCount());
+        EXPECT_NEAR(B.center().x(), Pt.x(), 1e-9);
+    }
     EXPECT_EQ(F.CachedTextPathArray_GetItemCount(), 1);
-    // Other text, position or usage: new entries.
+    // Other text, reference or usage: new entries.
+    TGPRectF B2;
     F.GetCachedTextPath_AtPos(S.G.get(), fuLyric, QStringLiteral("歌"), QPointF(10, 10),
                               rpMiddleBaseline, B2, false);
     F.GetCachedTextPath_AtPos(S.G.get(), fuLyric, QStringLiteral("歌词"), QPointF(10, 10),
@@ -381,7 +386,7 @@ TEST(TextPathCache, KeysByUsageTextPointAndPosition) {
     F.GetCachedTextPath_AtPos(S.G.get(), fuTitle, QStringLiteral("歌词"), QPointF(10, 10),
                               rpMiddleBaseline, B2, true);
     EXPECT_EQ(F.CachedTextPathArray_GetItemCount(), 4);
-    EXPECT_EQ(F.CachedTextPathArray_IndexOf(fuTitle, QStringLiteral("歌词"), QPointF(10, 10.01),
+    EXPECT_EQ(F.CachedTextPathArray_IndexOf(fuTitle, QStringLiteral("歌词"), QPointF(70, 3),
                                             rpMiddleBaseline),
               3);
     // Without a surface nothing is measured or stored.
