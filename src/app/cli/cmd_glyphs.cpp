@@ -18,6 +18,8 @@
 #include "app/cli/draw_list.h"
 #include "app/cli/layout_document.h"
 #include "app/cli/sheet_symbols.h"
+#include "format/abc_buffer.h"
+#include "layout/simple_buffer.h"
 #include "render/draw_utils.h"
 #include "render/music_font.h"
 
@@ -365,6 +367,12 @@ int RunGlyphs(const TArgs& AArgs, std::ostream& AOut, std::ostream& AErr) {
     }
     std::unique_ptr<QGuiApplication> App = MakeCliGuiApp();
     Nuo4Render_Init();
+    {
+        // The sheet shows the default style: a score laid out earlier in this process (the
+        // options and fonts are the program's own) must not change it.
+        TNuo4ABCBuffer Empty(TNuo4ABCBuffer::CreateEmptyDoc());
+        TNuo4SimpleBuffer Defaults(&Empty);
+    }
     SetSheetFonts();
     // The music font goes before the application that made it.
     struct TRenderDone {
