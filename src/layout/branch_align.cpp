@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "layout/arc_placement.h"
 #include "layout/branch_data.h"
@@ -17,7 +19,10 @@ namespace {
 // The X on the page of beat position APos inside main measure AMeasure: the note whose beat
 // span holds it plus the proportional part of its advance (of the matching dash segment for a
 // note with dashes); at or after the measure's sum, the last note's X plus its advance.
-double GetPagePosXFromBeatPos(const TNuo4SimpleBuffer& B, int32_t AMeasure, double APos) {
+// AXOf gives a symbol's X: its page X once placed, the sum of the advances before it while the
+// advances are still being set.
+template <typename TXOf>
+double BeatPosX(const TNuo4SimpleBuffer& B, int32_t AMeasure, double APos, const TXOf& AXOf) {
     const TrecNuo4MeasureInfoItem& M = B.MeasureInfoArray[size_t(AMeasure)];
     const TKoRange R = M.BasicIndexRange;
     int32_t Last = -1;
@@ -29,7 +34,7 @@ double GetPagePosXFromBeatPos(const TNuo4SimpleBuffer& B, int32_t AMeasure, doub
         const double DV = N->GetDV();
         if (DV <= 0 || APos < Before - 1e-4 || APos >= Before + DV - 1e-4) continue;
         const double Frac = std::clamp((APos - Before) / DV, 0.0, 1.0);
-        const double X = N->Pos().x();
+        const double X = AXOf(I);
         const int K = N->GetRightLineCount();
         if (K <= 0) return X + N->AW() * Frac;
         // Segment boundaries: the note, each dash, the next symbol.
@@ -40,9 +45,13 @@ double GetPagePosXFromBeatPos(const TNuo4SimpleBuffer& B, int32_t AMeasure, doub
         const int S = std::min(int(Seg), K);
         return Bounds[size_t(S)] + (Bounds[size_t(S) + 1] - Bounds[size_t(S)]) * (Seg - S);
     }
-    if (const TNuo4Symbol* N = B.Basic_GetSymbol(Last)) return N->Pos().x() + N->AW();
-    const TNuo4Symbol* First = B.Basic_GetSymbol(R.StartIndex);
-    return First ? First->Pos().x() : 0;
+    if (const TNuo4Symbol* N = B.Basic_GetSymbol(Last)) return AXOf(Last) + N->AW();
+    return B.Basic_GetSymbol(R.StartIndex) ? AXOf(R.StartIndex) : 0;
+}
+
+double GetPagePosXFromBeatPos(const TNuo4SimpleBuffer& B, int32_t AMeasure, double APos) {
+    return BeatPosX(B, AMeasure, APos,
+                    [&](int32_t I) { return double(B.Basic_GetSymbol(I)->Pos().x()); });
 }
 
 // The X of the main voice's bar line that ends AMeasure (its end beat when it has none).
@@ -125,6 +134,86 @@ TrecNuo4AttachBranchAutoAlignInfo Nuo4AttachBranchAlignment(const TNuo4SimpleBuf
     }
     if (const TNuo4Symbol* O = B.Basic_GetSymbol(AOwner)) AOffsetX = X[0] - O->Pos().x();
     return Info;
+}
+
+namespace {
+
+// The advance of every symbol of a temporary voice as its own spacing sets it (its rule and its
+// lyrics), in the main voice's millimetres: the room its notes keep when nothing aligns them.
+std::vector<double> OwnAdvances(TNuo4SymbolAttachBranch& ABranch, TrecNuo4AttachBranchData& AData,
+                                double AScaleX) {
+    TrecNuo4AttachBranchData* D = &AData;
+    std::unique_ptr<TrecNuo4AttachBranchData> Fresh;
+    if (ABranch.Rec().AutoAlignInfo.GetValidCount() > 0) {
+        // Already aligned: the advances come from a layout of the voice alone.
+        TrecNuo4SymbolAttachBranch R = ABranch.Rec();
+        R.AutoAlignInfo.SetToDefault();
+        Fresh = TrecNuo4AttachBranchData::Create(R);
+        if (!Fresh) return {};
+        D = Fresh.get();
+    }
+    std::vector<double> W;
+    for (int32_t I = 0; I < D->Basic_GetCount(); ++I)
+        W.push_back(D->Basic_GetSymbol(I)->AW() * AScaleX);
+    return W;
+}
+
+// Widens the main voice in measure AMeasure until beat positions AFrom and ATo stand at least
+// ANeed apart: the note that sounds at ATo grows (or the one ending there), as the symbol before
+// a lyric grows for it; a locked note keeps its advance. Widening never brings two positions
+// closer, so needs met earlier stay met.
+void WidenBeats(TNuo4SimpleBuffer& B, int32_t AMeasure, double AFrom, double ATo, double ANeed) {
+    const TKoRange R = B.MeasureInfoArray[size_t(AMeasure)].BasicIndexRange;
+    std::vector<double> X(size_t(R.Length), 0.0);
+    auto XOf = [&](int32_t I) { return X[size_t(I - R.StartIndex)]; };
+    for (int Pass = 0; Pass < 8; ++Pass) {
+        for (int32_t I = R.StartIndex + 1; I <= R.EndIndex(); ++I)
+            X[size_t(I - R.StartIndex)] = XOf(I - 1) + B.Basic_GetSymbol(I - 1)->AW();
+        const double Lack =
+            ANeed - (BeatPosX(B, AMeasure, ATo, XOf) - BeatPosX(B, AMeasure, AFrom, XOf));
+        if (Lack <= 0.005) return;
+        // The last note that starts before ATo.
+        TNuo4SymbolNote* N = nullptr;
+        for (int32_t I = R.StartIndex; I <= R.EndIndex(); ++I)
+            if (TNuo4SymbolNote* C = B.Basic_GetSymbolNote(I);
+                C && C->BasicInfo().DV.DVSumWithinMeasure_Before < ATo - 1e-4)
+                N = C;
+        if (!N || N->AWCoefIsLocked()) return;
+        const double Before = N->BasicInfo().DV.DVSumWithinMeasure_Before, DV = N->GetDV();
+        // Of the note's advance, the share that lies between the two positions.
+        const double Share =
+            DV > 0 ? (std::min(ATo, Before + DV) - std::max(AFrom, Before)) / DV : 1.0;
+        if (Share <= 1e-3) return;
+        N->SetAW(N->AW() + Lack / Share);
+    }
+}
+
+}  // namespace
+
+void TNuo4SimpleBuffer::AttachBranch_CheckAllOcupy() {
+    for (int32_t A = 0; A < Attach_GetCount(); ++A) {
+        if (!Attach_IsAttachBranch(A)) continue;
+        auto* Br = static_cast<TNuo4SymbolAttachBranch*>(Attach_GetSymbol(A));
+        if (!Br->AutoAlign()) continue;
+        auto* D = dynamic_cast<TrecNuo4AttachBranchData*>(Br->GetDataPtr());
+        const int32_t M0 = GetMeasureIndex_FromBasicIndex(Attach_GetBasicIndex(A));
+        if (!D || D->Basic_GetCount() == 0 || M0 < 0) continue;
+        const double Sx = std::fabs(Br->GetTransformMatrix().m11());
+        const std::vector<double> W = OwnAdvances(*Br, *D, Sx);
+        const int32_t Count = std::min<int32_t>(D->Basic_GetCount(), int32_t(W.size()));
+        int32_t Measure = 0;
+        for (int32_t I = 0; I < Count; ++I) {
+            if (const int32_t M = D->GetMeasureIndexFromBasicIndex(I); M >= 0) Measure = M;
+            const auto* N = dynamic_cast<const TNuo4SymbolNote*>(D->Basic_GetSymbol(I));
+            // The last note without dot or dash is left open by the alignment.
+            if (!N || N->GetDV() <= 0 ||
+                (I == Count - 1 && !N->WithRightDot() && N->GetRightLineCount() <= 0))
+                continue;
+            if (!CheckMeasureIndex(M0 + Measure)) break;
+            const double From = D->GetBeatPos_Before(I);
+            WidenBeats(*this, M0 + Measure, From, From + N->GetDV(), W[size_t(I)]);
+        }
+    }
 }
 
 void TNuo4SimpleBuffer::AttachBranch_AutoAlign() {

@@ -9,6 +9,7 @@
 
 #include "format/doc_options.h"
 #include "layout/arc_placement.h"
+#include "layout/layout_line_break.h"
 #include "layout/simple_buffer.h"
 #include "render/note_geometry.h"
 #include "render/note_symbol.h"
@@ -135,10 +136,10 @@ void TNuo4SimpleBuffer::_CalcArcBasicInfo(int32_t AArcIndex, const TNuo4ArcPlace
     if (AInfo.bWrap) {
         TNuo4Symbol* LastS = Basic_GetSymbol(LineS.EndIndex());
         TNuo4Symbol* FirstE = Basic_GetSymbol(LineE.StartIndex);
-        AInfo.PieceLength_Left =
-            std::max(LastS->Pos().x() + LastS->Bounds().right() - XS, Nuo4ArcMinLayoutLength);
-        AInfo.PieceLength_Right =
-            std::max(XE - (FirstE->Pos().x() + FirstE->Bounds().left()), Nuo4ArcMinLayoutLength);
+        AInfo.PieceLength_Left = WrappedPieceLengthWithinLine(
+            AInfo.LineIndex_Start, true, XS, LastS->Pos().x() + LastS->Bounds().right() - XS);
+        AInfo.PieceLength_Right = WrappedPieceLengthWithinLine(
+            AInfo.LineIndex_End, false, XE, XE - (FirstE->Pos().x() + FirstE->Bounds().left()));
     }
 
     // 3, 4. Shape, height and thickness; pieces are drawn flat.
@@ -303,6 +304,21 @@ double TNuo4SimpleBuffer::WrappedPieceLengthToLineEdge(int32_t AAttachIndex, boo
     }
     TNuo4Symbol* First = Basic_GetSymbol(R.StartIndex);
     return AX - (First->Pos().x() + First->Bounds().left());
+}
+
+double TNuo4SimpleBuffer::WrappedPieceLengthWithinLine(int32_t ALine, bool bLeftPiece, double AX,
+                                                       double AToEdge) const {
+    if (ALine < 0 || ALine >= int32_t(LineInfoArray.size())) return AToEdge;
+    const TKoRange R = LineInfoArray[size_t(ALine)].GetBasicIndexRangeExcludeReturn();
+    TNuo4Symbol* First = Basic_GetSymbol(R.StartIndex);
+    if (!First) return std::max(AToEdge, Nuo4ArcMinLayoutLength);
+    // The text area: the line's first symbol stands at the margin, or an indent after it.
+    const double Gap =
+        GetLineIndentGap(float(GetParagraphIndent(GetParagraphIndex_FromBasicIndex(R.StartIndex))),
+                         First->LeftWidth());
+    const double Left = First->Pos().x() + First->Bounds().left() - std::max(0.0, Gap);
+    const double Room = bLeftPiece ? Left + Nuo4DocOptions().GetLayoutWidth() - AX : AX - Left;
+    return std::max(AToEdge, std::min(Nuo4ArcMinLayoutLength, Room));
 }
 
 void TNuo4SimpleBuffer::AutoAlign_WrappedSpecialArcs() {

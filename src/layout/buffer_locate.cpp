@@ -6,8 +6,9 @@ namespace nuo4 {
 
 void TNuo4SimpleBuffer::LocateAllSymbols() {
     // Total bounds of all basic symbols, automatic advance-width coefficients and widening for
-    // lyrics.
+    // lyrics and temporary voices.
     UpdateBoundsTotal_AutoSetAWCoef_LyricOcupy();
+    AttachBranch_CheckAllOcupy();
     GetParagraphRangeArray();
     GetParagraphInfoArray();
     GetLineRangeArray();

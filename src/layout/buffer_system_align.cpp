@@ -172,7 +172,9 @@ void FollowWrappedPieces(TNuo4SimpleBuffer& B, const std::vector<double>& ADx) {
             const double L = B.WrappedPieceLengthToLineEdge(I, bLeft, S->Pos().x());
             if (L < 0) continue;
             TrecNuo4SymbolArc R = *static_cast<const TrecNuo4SymbolArc*>(S->GetSymbolRecPtr());
-            R.ArcLength_LeftOrRight = float(std::max(L, Nuo4ArcMinLayoutLength));
+            R.ArcLength_LeftOrRight = float(B.WrappedPieceLengthWithinLine(
+                Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(I)), bLeft,
+                S->Pos().x(), L));
             S->SetSymbolRec(&R);
             S->Update(true);
         }

@@ -275,6 +275,9 @@ class TNuo4SimpleBuffer {
     // Whether a lyric the symbol carries is an English lyric.
     bool Basic_WithEnglishLyric(int32_t ABasicIndex) const;
     void Lyric_CheckAllOcupy();
+    // Beats of the main voice widened until every automatically aligned temporary voice has
+    // the room its own spacing gives its notes (branch_align.cpp).
+    void AttachBranch_CheckAllOcupy();
     // Left part of a run (indent or first left width, widened for lyrics) plus the right
     // width of its last symbol; writes ExtraBoundsForLyric_Left of the first symbol.
     double _GetLeftWidthPlusRightWidth_Range(TKoRange ARange, double AIndent);
@@ -415,6 +418,11 @@ class TNuo4SimpleBuffer {
     void AutoAlign_WrappedSpecialArcs();
     void AutoAlign_WrappedSpecialFangZis();
     double WrappedPieceLengthToLineEdge(int32_t AAttachIndex, bool bLeftPiece, double AX) const;
+    // The length of a wrapped arc's piece ending (right piece) or starting (left piece) at AX on
+    // line ALine: AToEdge, its reach to the line's first or last symbol, lengthened up to the
+    // least layout length only as far as the text area lets it.
+    double WrappedPieceLengthWithinLine(int32_t ALine, bool bLeftPiece, double AX,
+                                        double AToEdge) const;
 
   private:
     // AutoSetAWCoef, with each symbol's total bounds updated just before it is first read, and

@@ -155,7 +155,7 @@ void TrecNuo4SymbolArc::Check() {
         if (Style.Shape == assEllipseStroke) Style.Shape = assFlatStroke;
         ABCInfo.TupletNumber = 0;
         ABCInfo.ArrowStyle = aasNone;
-        ArcLength_LeftOrRight = std::max(ArcLength_LeftOrRight, float(Nuo4ArcMinLength));
+        ArcLength_LeftOrRight = std::max(ArcLength_LeftOrRight, float(Nuo4ArcMinPieceLength));
         ArcLength_Full = 2 * ArcLength_LeftOrRight;
     } else {
         ArcLength_Full = std::max(ArcLength_Full, float(Nuo4ArcMinLength));

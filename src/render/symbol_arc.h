@@ -28,6 +28,9 @@ constexpr double Nuo4ArcEllipseShapeFactor = 0.4;
 constexpr double Nuo4ArcFlatCornerAngle = 60;
 // Full arcs and pieces are never shorter than this.
 constexpr double Nuo4ArcMinLength = 2.0;
+// A piece continued at a line's start may be shorter: from the margin to its note is all the
+// room it has.
+constexpr double Nuo4ArcMinPieceLength = 1.0;
 // Shear of tuplet numbers, degrees.
 constexpr double Nuo4TupletNumberItalicAngle = 11.3;
 

@@ -96,6 +96,8 @@ TEST_F(BracedSystem, PartsShareTheirColumns) {
          ""},
         {"temporary voice", "1 2 3 1 | 1 2 3 1 | $\r3 4 5- | 3 4 5- | $",
          "Branch@1,1(0,-3.5) = True, 4, 4, 0, {3_1_ 4_2_ 5 3}, {啦 啦 啦 啦 啦 啦}\r"},
+        {"temporary voice wider than its beats", "1 2 3 1 | 1 2 3 1 | $\r3 4 5- | 3 4 5- | $",
+         "Branch@2,1(0,-3) = True, 4, 4, 0, {{(3}5_ 4_ 3_) 2 3-}, {}\r"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -2,6 +2,7 @@
 // dashes), their alignment under the main voice, and the bounded alignment record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -186,7 +187,54 @@ TEST_F(Branch, EighthsUnderQuartersAlignWithTheNotesTheySoundWith) {
     TNuo4SymbolAttachBranch* F = BranchAt(B, 2);
     ASSERT_TRUE(Data(F));
     EXPECT_NEAR(PageX(F, 0), MainX(0), Eps);
-    EXPECT_GT(std::abs(PageX(F, 2) - MainX(1)), 0.1);
+    EXPECT_NEAR(PageX(F, 2) - PageX(F, 0),
+                Voice(u"3_1_ 4_2_", 4, 4, 0)->Basic_GetSymbol(2)->Pos().x(), Eps);
+}
+
+TEST_F(Branch, TemporaryVoiceWidensTheMainVoiceToItsOwnSpacing) {
+    struct TCase {
+        const char* Name;
+        std::u16string Main;
+        std::u16string Voice;  // from beat 0 of the first measure
+        std::u16string Lyrics;
+    };
+    const TCase Cases[] = {
+        {"a triplet on one beat", u"1 2 3 1 | 1 2 3 1 |", u"{(3}5_ 4_ 3_) 2 3-", u""},
+        {"sixteenths over a half note's dash", u"1- 3 4 | 5 6 7 1' |",
+         u"5__4__3__2__ 1__2__3__4__ 3 4 | 5", u""},
+        {"long words under eighths", u"1 2 3 4 | 5 6 7 1' |", u"1_2_ 3_4_ 5 6 | 5",
+         u"wonderful wonderful morning evening la la"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto& B = Score(
+            C.Main, u"Branch@1,1(0,-3) = True, 4, 4, 0, {" + C.Voice + u"}, {" + C.Lyrics + u"}");
+        TNuo4SymbolAttachBranch* S = BranchAt(B, 0);
+        ASSERT_TRUE(Data(S));
+        const auto Own = Voice(C.Voice, 4, 4, 0, C.Lyrics);
+        const int32_t Count = Data(S)->Basic_GetCount();
+        ASSERT_EQ(Own->Basic_GetCount(), Count);
+        // Every note keeps the room its own spacing gives it before the next symbol.
+        for (int32_t I = 0; I + 1 < Count; ++I)
+            if (Data(S)->Buffer().Basic_IsNote(I))
+                EXPECT_GE(PageX(S, I + 1) - PageX(S, I), Own->Basic_GetSymbol(I)->AW() - Eps)
+                    << "note " << I;
+        // And still sounds with the main voice: a note on a main note's beat stands under it.
+        int32_t Aligned = 0;
+        for (int32_t I = 0; I < Count; ++I) {
+            const int32_t M = Data(S)->GetMeasureIndexFromBasicIndex(I);
+            if (!Data(S)->Buffer().Basic_IsNote(I) || M < 0) continue;
+            const TKoRange R = B.MeasureInfoArray.at(size_t(M)).BasicIndexRange;
+            for (int32_t J = R.StartIndex; J <= R.EndIndex(); ++J)
+                if (B.Basic_IsNote(J) &&
+                    std::abs(B.Basic_GetSymbol(J)->BasicInfo().DV.DVSumWithinMeasure_Before -
+                             Data(S)->GetBeatPos_Before(I)) < 1e-4) {
+                    EXPECT_NEAR(PageX(S, I), B.Basic_GetSymbol(J)->Pos().x(), Eps) << "note " << I;
+                    ++Aligned;
+                }
+        }
+        EXPECT_GE(Aligned, 3);
+    }
 }
 
 TEST_F(Branch, AlignmentRecordStaysWithinItsHundredEntries) {

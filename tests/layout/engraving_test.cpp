@@ -1,7 +1,7 @@
 // Engraving details measured on the built layout: closing punctuation set against its syllable,
-// a tie continued from the line before leaving the line's first note where it stands, the
-// pieces of a wrapped tie reaching their lines' edges after the columns move, marks clear of one
-// another and a breath mark kept out of the margin.
+// a tie continued from the line before leaving the line's first note where it stands and its
+// piece out of the margin, the pieces of a wrapped tie reaching their lines' edges after the
+// columns move, marks clear of one another and a breath mark kept out of the margin.
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
@@ -83,24 +83,43 @@ TEST_F(Engraving, ClosingPunctuationJoinsItsSyllable) {
     }
 }
 
-TEST_F(Engraving, ContinuedTieLeavesTheFirstNoteInPlace) {
+TEST_F(Engraving, ContinuedTieLeavesTheFirstNoteInPlaceAndStaysInTheTextArea) {
     struct TCase {
         const char16_t* Tied;
         const char16_t* Plain;
+        double Indent;
     };
     const TCase Cases[] = {
-        {u".Voice\r1 2 3 (4 | $\r4) 5 6 7 |\r", u".Voice\r1 2 3 4 | $\r4 5 6 7 |\r"},
-        {u".Voice\r1 2 3 (4 | $\r4_) 5_ 6 7 |\r", u".Voice\r1 2 3 4 | $\r4_ 5_ 6 7 |\r"},
+        {u".Voice\r1 2 3 (4 | $\r4) 5 6 7 |\r", u".Voice\r1 2 3 4 | $\r4 5 6 7 |\r", 0},
+        {u".Voice\r1 2 3 (4 | $\r4_) 5_ 6 7 |\r", u".Voice\r1 2 3 4 | $\r4_ 5_ 6 7 |\r", 0},
+        // A slur, and a line that ends on the slur's first note.
+        {u".Voice\r1 2 3 (4 $\r5) 6 7 1' |\r", u".Voice\r1 2 3 4 $\r5 6 7 1' |\r", 0},
+        // An indent leaves the piece the room before the note.
+        {u".Voice\r1 2 3 (4 | $(False,12.00)\r4) 5 6 7 | $(False,12.00)\r",
+         u".Voice\r1 2 3 4 | $(False,12.00)\r4 5 6 7 | $(False,12.00)\r", 12},
     };
+    const double Left = Nuo4DocOptions().Param_Paper.MarginLeft;
+    const double Right = Left + Nuo4DocOptions().GetLayoutWidth();
     for (const TCase& C : Cases) {
+        SCOPED_TRACE(QString::fromStdU16String(C.Tied).toStdString());
         Build(C.Plain);
         ASSERT_EQ(FBuf->LineInfoArray.size(), 2u);
         const int32_t First = FBuf->LineInfoArray[1].BasicIndexRange.StartIndex;
         const double Want = FBuf->Basic_GetSymbol(First)->Pos().x();
         Build(C.Tied);
         ASSERT_EQ(FBuf->ArcInfoArray.size(), 1u);
-        ASSERT_TRUE(FBuf->ArcInfoArray[0].bWrap);
-        EXPECT_NEAR(FBuf->Basic_GetSymbol(First)->Pos().x(), Want, 0.01);
+        const TrecNuo4ArcInfoItem& A = FBuf->ArcInfoArray[0];
+        ASSERT_TRUE(A.bWrap);
+        TNuo4Symbol* Note = FBuf->Basic_GetSymbol(First);
+        EXPECT_NEAR(Note->Pos().x(), Want, 0.01);
+        // The continued piece starts inside the margin and before its note; with an indent it
+        // keeps the arc's usual least length.
+        const TGPRectF Ink = FBuf->Attach_GetSymbol(A.AttachIndex_Right)->BlackBoxWithPos();
+        EXPECT_GE(Ink.left(), Left - 0.01);
+        EXPECT_LE(Ink.left(), Note->Pos().x() + Note->Bounds().left() + 0.01);
+        if (C.Indent > 0) EXPECT_GE(Ink.width(), Nuo4ArcMinLayoutLength - 0.3);
+        EXPECT_LE(FBuf->Attach_GetSymbol(A.AttachIndex_Left)->BlackBoxWithPos().right(),
+                  Right + 0.01);
     }
 }
 
@@ -177,9 +196,10 @@ TEST_F(Engraving, WrappedSlurPiecesReachTheirLinesEdgesAfterTheColumnsMove) {
             const double Edge = E->Pos().x() + (bLeft ? E->Bounds().right() : E->Bounds().left());
             const double Dir = bLeft ? 1 : -1;
             const double End = S->Pos().x() + Dir * R->ArcLength_LeftOrRight;
-            // A piece is never shorter than an arc can be drawn.
-            const double Want =
-                S->Pos().x() + Dir * std::max(Dir * (Edge - S->Pos().x()), Nuo4ArcMinLayoutLength);
+            // A piece is never shorter than an arc can be drawn, but a continued one starts no
+            // further left than its line (no indent here).
+            const double Least = bLeft ? Nuo4ArcMinLayoutLength : 0.0;
+            const double Want = S->Pos().x() + Dir * std::max(Dir * (Edge - S->Pos().x()), Least);
             EXPECT_NEAR(End, Want, 0.01) << (bLeft ? "first piece" : "second piece");
             (bLeft ? ALeftEnd : ARightEnd) = End;
         }
