@@ -44,6 +44,16 @@ void Press(QWidget* W, Qt::Key AKey, const QString& AText) {
     QApplication::sendEvent(W, &Up);
 }
 
+// Counts the paints of the score view.
+class TPaintCounter : public QObject {
+  public:
+    int64_t Count = 0;
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Paint) ++Count;
+        return false;
+    }
+};
+
 void Run(int32_t APages, int APresses, int ARounds) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("score.nuoabc"));
@@ -78,10 +88,14 @@ void Run(int32_t APages, int APresses, int ARounds) {
         return V.empty() ? 0.0 : V[std::min(V.size() - 1, size_t(double(V.size()) * 0.99))];
     };
     std::vector<double> Ms, CpuMs, RoundMs, RoundCpuMs;
-    const int64_t DrawsBefore = W.ScoreDrawCount();
+    TPaintCounter Paints;
+    View->installEventFilter(&Paints);
+    // What one key costs the view: drawings of the score and paints, up to the idle loop.
+    int64_t KeyDraws = 0, KeyPaints = 0;
     for (int R = 0; R < ARounds; ++R) {
         std::vector<double> RMs, RCpuMs;
         for (int I = 0; I < APresses; ++I) {
+            const int64_t D0 = W.ScoreDrawCount(), P0 = Paints.Count;
             const double C0 = CpuMsNow();
             const auto T0 = std::chrono::steady_clock::now();
             Press(View, Qt::Key_5, QStringLiteral("5"));
@@ -89,6 +103,10 @@ void Run(int32_t APages, int APresses, int ARounds) {
             const auto T1 = std::chrono::steady_clock::now();
             RCpuMs.push_back(CpuMsNow() - C0);
             RMs.push_back(std::chrono::duration<double, std::milli>(T1 - T0).count());
+            // Untimed: what the key left for the event loop (another paint would count here).
+            QApplication::processEvents();
+            KeyDraws += W.ScoreDrawCount() - D0;
+            KeyPaints += Paints.Count - P0;
             // Untimed: the note goes again, so every press meets the same score.
             Press(View, Qt::Key_Backspace, QString());
             QApplication::processEvents();
@@ -105,8 +123,9 @@ void Run(int32_t APages, int APresses, int ARounds) {
         QApplication::processEvents();
     }
     const int Presses = APresses * ARounds;
-    std::printf("          score drawn %.1f times per press and Backspace\n",
-                double(W.ScoreDrawCount() - DrawsBefore) / Presses);
+    View->removeEventFilter(&Paints);
+    std::printf("          per note key: score drawn %.2f times, view painted %.2f times\n",
+                double(KeyDraws) / Presses, double(KeyPaints) / Presses);
     std::printf(
         "%3d pages (%5d symbols): key to painted  median %7.2f ms  p99 %7.2f ms  max %7.2f ms  "
         "(%d rounds of %d presses; round medians %.2f ... %.2f ms)\n",

@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,13 +38,24 @@ class TNuo4ABCSyntaxHighlighter : public QSyntaxHighlighter {
     // Empty spans and bEnabled false: every block loses its colours.
     void SetSpans(TrecNuo4SyntaxSpans ASpans, bool bEnabled);
     bool Enabled() const { return FEnabled; }
+    // Colours the blocks of ABlockRanges (whole blocks, ascending, apart) again from the spans
+    // of those ranges; the other blocks keep theirs.
+    void RehighlightBlocks(TrecNuo4SyntaxSpans ASpans, const std::vector<TKoRange>& ABlockRanges);
+    // While suspended, blocks the text control changes are left plain: their colours come
+    // once the text is scanned again.
+    void SetSuspended(bool AValue) { FSuspended = AValue; }
+    // How many times a line was coloured (what an edit costs the colours).
+    int64_t ColouredBlockCount() const { return FColouredBlocks; }
 
   protected:
     void highlightBlock(const QString& AText) override;
 
   private:
+    QTextDocument* FDocument;
     TrecNuo4SyntaxSpans FSpans;
     bool FEnabled = false;
+    bool FSuspended = false;
+    int64_t FColouredBlocks = 0;
 };
 
 class TKoABCSynRichEdit : public QPlainTextEdit {
@@ -91,16 +103,43 @@ class TKoABCSynRichEdit : public QPlainTextEdit {
 
     TNuo4ABCBuffer* ABCBuffer() const { return FABCBuffer.get(); }
     TNuo4SimpleBuffer* SimpleBuffer() const { return FSimpleBuffer.get(); }
-    // Frees both buffers (before the music font goes).
+    // Frees both buffers (before the music font goes), the replaced ones too.
     void FreeBuffers();
+
+    // A compile replaces the buffers; the old ones, whose freeing costs about a tenth of a long
+    // score's keystroke, wait here and are freed from the event loop once the new build has
+    // been painted (AfterPaint), one buffer per turn of the loop so that a key coming in waits
+    // little, or after a short pause when no paint comes. Nothing outside the buffers keeps
+    // pointers into them: the caret, selection and highlight are indexes copied across.
+    void AfterPaint();
+    // Frees the replaced buffers now.
+    void FreeRetiredBuffers();
+    int32_t RetiredBufferCount() const { return int32_t(FRetired.size()); }
+    int64_t ColouredBlockCount() const { return FHighlighter->ColouredBlockCount(); }
 
   protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
   private:
+    struct TRetiredBuild {
+        // Declared so: the document buffer, which refers to the scanned text, goes first.
+        std::unique_ptr<TNuo4ABCBuffer> ABC;
+        std::unique_ptr<TNuo4SimpleBuffer> Simple;
+    };
+    void RetireBuffers();
+    // Frees the oldest part waiting; true when more is left.
+    bool FreeOneRetiredPart();
+    void ScheduleFreeRetired();
+
     void RaiseEvent(const TrecNuo4ABCSynRichEditEventInfo& AInfo);
     void OnCursorPositionChanged();
     std::u16string ReadControlText() const;
+    // Notes what own replacements (sorted by ReplaceText, the text before them in AOld, after
+    // them in ANew) touched, for the colours of the next compiled state.
+    void NoteTouched(const TNuo4ABCTextReplaceItems& ASorted, std::u16string_view AOld,
+                     std::u16string_view ANew);
+    // Colours again only the lines touched since the last colouring.
+    void RecolourTouched();
 
     TABCSynRichEditEventHandler FHandler;
     TNuo4ABCSyntaxHighlighter* FHighlighter;
@@ -111,6 +150,14 @@ class TKoABCSynRichEdit : public QPlainTextEdit {
     mutable std::u16string FText;
     mutable bool bTextStale = true;
     bool bApplyingOwnEdit = false;
+    // The text ranges (current positions, ascending, apart) own edits changed since the colours
+    // were last made; bRecolourAll when another change came (typing, undo, loading) or an edit
+    // touched what colours other lines (a section header, a comment mark).
+    std::vector<TKoRange> FTouched;
+    bool bRecolourAll = true;
+    std::vector<TRetiredBuild> FRetired;
+    QTimer FRetiredTimer;
+    bool bFreeRetiredPosted = false;
 };
 
 }  // namespace nuo4

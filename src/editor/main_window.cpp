@@ -56,6 +56,8 @@ TFormNuo4Main::TFormNuo4Main(const QString& AOptionsPath, QWidget* AParent)
         [this](QKeyEvent* E, bool bOnlyAsk) { return ScoreViewKey(E, bOnlyAsk); });
     ABCSynRichEdit = new TKoABCSynRichEdit(
         FTabs, [this](const TrecNuo4ABCSynRichEditEventInfo& I) { ABCSynRichEditEventHandler(I); });
+    // The build a keystroke replaced is freed once the new one is on the screen.
+    ScorePanel->SetAfterPaint([this] { ABCSynRichEdit->AfterPaint(); });
     FTabs->addTab(ScorePanel, QStringLiteral("乐谱"));
     FTabs->addTab(ABCSynRichEdit, QStringLiteral("ABC代码"));
     FSplitter = new QSplitter(this);

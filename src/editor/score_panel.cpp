@@ -332,6 +332,7 @@ void TKoScorePanel::PaintBoxPaint(QPainter& P, const QRect& ARect) {
         if (C.intersects(ARect)) P.fillRect(C, FColors.Caret);
     }
     if (FDrag.HasFeedback()) DrawDragFeedback(P);
+    if (FAfterPaint) FAfterPaint();
 }
 
 // ---- Drag feedback -------------------------------------------------------------------------

@@ -86,6 +86,8 @@ class TKoScorePanel : public QWidget {
     TKoScorePanel(QWidget* AOwner, TScorePanelEventHandler AHandler);
 
     void SetKeyHandler(TKeyHandler AHandler) { FKeyHandler = std::move(AHandler); }
+    // Called at the end of every paint of the view (work left for after the screen shows).
+    void SetAfterPaint(std::function<void()> AHandler) { FAfterPaint = std::move(AHandler); }
     // The page count (when positive) and page size; arranges the pages and has the score drawn
     // at the next paint.
     void Redraw(int32_t APagesCount, QSizeF APageSize);
@@ -169,6 +171,7 @@ class TKoScorePanel : public QWidget {
 
     TScorePanelEventHandler FScorePanelEvent;
     TKeyHandler FKeyHandler;
+    std::function<void()> FAfterPaint;
     TNuo4ScoreViewGeometry FGeom;
     TPaintBox* FPaintBox;
     QScrollBar* sbHorz;

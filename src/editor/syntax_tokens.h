@@ -39,6 +39,11 @@ struct TrecNuo4SyntaxSpans {
     bool IsEmpty() const { return Tokens.empty() && Comments.empty(); }
 };
 TrecNuo4SyntaxSpans Nuo4CollectSyntaxSpans(const TNuo4ABCBuffer& ABuffer);
+// The same for the lines of [AStart, AStart + ALength) only, at a cost that follows the range,
+// not the text: the tokens that start in it and the comments that reach into it, in the order
+// and with the styles Nuo4CollectSyntaxSpans gives them.
+TrecNuo4SyntaxSpans Nuo4CollectSyntaxSpansIn(const TNuo4ABCBuffer& ABuffer, int32_t AStart,
+                                             int32_t ALength);
 // The spans of [AStart, AStart + ALength), cut to it, positions relative to AStart; tokens first,
 // then comments.
 std::vector<TrecNuo4SyntaxSpan> Nuo4SyntaxSpansIn(const TrecNuo4SyntaxSpans& ASpans, int32_t AStart,
