@@ -220,7 +220,7 @@ void TrecNuo4SymbolPureLyricData::Merge(const TrecNuo4SymbolPureLyricData* APNex
     // Both count arrays are completed first so that they stay aligned with the joined text.
     TextUnderlineCountArray.resize(Text.size(), 0);
     if (APNextData) {
-        std::vector<int32_t> NextCounts = APNextData->TextUnderlineCountArray;
+        TNuo4LyricUnderlineCounts NextCounts = APNextData->TextUnderlineCountArray;
         NextCounts.resize(APNextData->Text.size(), 0);
         Text += APNextData->Text;
         TextUnderlineCountArray.insert(TextUnderlineCountArray.end(), NextCounts.begin(),

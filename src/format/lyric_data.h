@@ -11,13 +11,18 @@
 #include "format/abc_common.h"
 #include "format/abc_tokens.h"
 #include "format/ko_range.h"
+#include "format/small_vector.h"
 
 namespace nuo4 {
 
+// Every lyric of a score keeps one count per character, and most lyrics are one to three
+// characters ("我", "我，"): those counts stay in place.
+using TNuo4LyricUnderlineCounts = TNuo4SmallVector<int32_t, 3>;
+
 struct TrecNuo4SymbolPureLyricData {
     std::u16string Text;
-    TKoRange TextCenteredRange{0, 1};              // within Text
-    std::vector<int32_t> TextUnderlineCountArray;  // one count per character of Text
+    TKoRange TextCenteredRange{0, 1};                   // within Text
+    TNuo4LyricUnderlineCounts TextUnderlineCountArray;  // one count per character of Text
 
     void SetToDefault() { *this = TrecNuo4SymbolPureLyricData(); }
     bool IsValid() const;

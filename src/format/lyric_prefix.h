@@ -35,10 +35,12 @@ struct TrecNuo4LyricVersePrefix_VertInfo {
     bool operator==(const TrecNuo4LyricVersePrefix_VertInfo&) const = default;
 };
 
+// The scale first: the two small fields end the record, and a record that holds it may place
+// its next small field in the two bytes after them.
 struct TrecNuo4LyricExtraData {
+    float Scale = 1.0f;  // size factor of the lyric font
     bool bOcupy = true;  // the lyric takes part in horizontal spacing
     TNuo4FontUsage FontUsage = fuLyric;
-    float Scale = 1.0f;  // size factor of the lyric font
 
     void SetToDefault() { *this = TrecNuo4LyricExtraData(); }
     bool IsDefault() const;

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace nuo4 {
 
@@ -45,6 +46,7 @@ class TNuo4SmallVector {
         assign(AFirst, ALast);
     }
     explicit TNuo4SmallVector(size_t ACount, const T& AValue = T()) { resize(ACount, AValue); }
+    TNuo4SmallVector(const std::vector<T>& AItems) { assign(AItems.begin(), AItems.end()); }
     TNuo4SmallVector(const TNuo4SmallVector& AOther) { assign(AOther.begin(), AOther.end()); }
     TNuo4SmallVector(TNuo4SmallVector&& AOther) noexcept { StealFrom(AOther); }
     ~TNuo4SmallVector() { FreeHeap(); }
@@ -58,6 +60,10 @@ class TNuo4SmallVector {
             FreeHeap();
             StealFrom(AOther);
         }
+        return *this;
+    }
+    TNuo4SmallVector& operator=(const std::vector<T>& AItems) {
+        assign(AItems.begin(), AItems.end());
         return *this;
     }
     TNuo4SmallVector& operator=(std::initializer_list<T> AItems) {
@@ -124,7 +130,7 @@ class TNuo4SmallVector {
         for (size_t I = Count(); I < ACount; ++I) data()[I] = AValue;
         SetCount(ACount);
     }
-    template <typename It>
+    template <typename It, typename = typename std::iterator_traits<It>::iterator_category>
     void assign(It AFirst, It ALast) {
         clear();
         for (; AFirst != ALast; ++AFirst) push_back(*AFirst);
@@ -174,6 +180,9 @@ class TNuo4SmallVector {
     }
 
     friend bool operator==(const TNuo4SmallVector& A, const TNuo4SmallVector& B) {
+        return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin());
+    }
+    friend bool operator==(const TNuo4SmallVector& A, const std::vector<T>& B) {
         return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin());
     }
 

@@ -31,9 +31,10 @@ const char16_t* BarlineStyleText(TNuo4BarlineStyle AValue);
 bool ReadBarlineStyle(TText AText, TKoRange ARange, TNuo4BarlineStyle& AStyle, int32_t& AEndPos);
 
 // A volta bracket that starts at this bar line, with its label (kept in score-text escapes).
+// The flag last: the bar line record places its small fields in the room after it.
 struct TrecNuo4BarlineAttachments_FangZi {
-    bool bWithFangZi = false;
     std::u16string FangZiText;  // at most Nuo4CharArray1Capacity characters, as written
+    bool bWithFangZi = false;
 
     void SetToDefault() { *this = TrecNuo4BarlineAttachments_FangZi(); }
     // Cut so that the label as written (ToABCText) fits the capacity: a cut can leave a brace
@@ -44,12 +45,14 @@ struct TrecNuo4BarlineAttachments_FangZi {
     bool operator==(const TrecNuo4BarlineAttachments_FangZi&) const = default;
 };
 
+// Every bar line of a score keeps one: the small fields follow the volta part's flag, so that
+// no room is lost to alignment.
 struct TrecNuo4SymbolBarline {
+    [[no_unique_address]] TrecNuo4BarlineAttachments_FangZi FangZi;
+    TNuo4BarlineStyle BarlineStyle = blsNormal;
     TrecNuo4NoteStyleIndex NoteStyleIndex;
     float Scale = 1.0f;
-    TNuo4BarlineStyle BarlineStyle = blsNormal;
     TrecNuo4SymbolControlOptions ControlOptions;
-    TrecNuo4BarlineAttachments_FangZi FangZi;
 
     void SetToDefault() { *this = TrecNuo4SymbolBarline(); }
     bool IsLeftRepeat() const { return BarlineStyle == blsRepeatStart; }

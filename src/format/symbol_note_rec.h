@@ -24,9 +24,11 @@ struct TrecNuo4PureNoteOptions {
     bool operator==(const TrecNuo4PureNoteOptions&) const = default;
 };
 
+// The options first: the note's pitch and duration fill the room their style leaves, and the
+// record holding this one may place a small field after them.
 struct TrecNuo4PureNote {
-    TrecNuo4MusicPureNote MusicNote;
-    TrecNuo4PureNoteOptions Options;
+    [[no_unique_address]] TrecNuo4PureNoteOptions Options;
+    [[no_unique_address]] TrecNuo4MusicPureNote MusicNote;
 
     void SetToDefault() { Initialize(TrecNuo4Pitch(), sdNone); }
     void Initialize(const TrecNuo4Pitch& APitch, TNuo4Duration ADuration);
@@ -77,12 +79,16 @@ struct TNuo4NoteOptions {
 // Most notes are neither chords nor have grace notes: those parts are kept out of line (read
 // with Get(), written with Mut()) and made with the document's defaults when a note takes
 // them on; an absent part reads as empty, and its options are never read.
+//
+// Every note of a score keeps one: the pointers first, then the main note, whose last byte the
+// note options follow, so that no room is lost to alignment.
 struct TrecNuo4SymbolNote {
-    TrecNuo4PureNote MainNote;  // for a chord: the lowest pitch and the shared duration
     TNuo4FormatOutOfLine<TrecNuo4ChordNote> ChordNote;
     TNuo4FormatOutOfLine<TrecNuo4GraceNote> GraceNote;
-    TrecNuo4SymbolControlOptions ControlOptions;
+    [[no_unique_address]] TrecNuo4PureNote MainNote;  // for a chord: the lowest pitch and the
+                                                      // shared duration
     TNuo4NoteOptions Options;
+    TrecNuo4SymbolControlOptions ControlOptions;
 
     TrecNuo4SymbolNote() { SetToDefault(); }
     // A rest without duration, chord, grace notes or options.

@@ -11,10 +11,11 @@
 
 namespace nuo4 {
 
+// The numbers first, the flags packed after them.
 struct TrecNuo4SymbolReturnPrivateOptions {
-    bool bJustifyHorz = false;      // stretch the line to the full width
     float IndentValue = 0;          // indent of the paragraph in millimetres
     float ParagraphGapCoef = 1.0f;  // space after the paragraph as a multiple
+    bool bJustifyHorz = false;      // stretch the line to the full width
     bool bPageBreak = false;        // start a new page
     bool bJustifyVert = false;      // spread the lines of this page over its height
 
@@ -27,9 +28,10 @@ struct TrecNuo4SymbolReturnPrivateOptions {
     bool operator==(const TrecNuo4SymbolReturnPrivateOptions&) const = default;
 };
 
+// The style sits in the room the control options leave after their last field.
 struct TrecNuo4SymbolReturn {
+    [[no_unique_address]] TrecNuo4SymbolControlOptions ControlOptions;
     TrecNuo4NoteStyleIndex NoteStyleIndex;
-    TrecNuo4SymbolControlOptions ControlOptions;
     TrecNuo4SymbolReturnPrivateOptions PrivateOptions;
 
     void SetToDefault() { *this = TrecNuo4SymbolReturn(); }

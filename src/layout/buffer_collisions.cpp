@@ -82,6 +82,9 @@ void Nuo4RulesCheck_MarkCollisions(TNuo4SimpleBuffer& B) {
     }
     std::sort(E.begin(), E.end());
     E.erase(std::unique(E.begin(), E.end()), E.end());
+    // The pairs may outnumber the marks many times: the list kept with the buffer holds only
+    // the marks.
+    E.shrink_to_fit();
     const std::lock_guard<std::mutex> Lock(GCollisionErrorsLock);
     if (E.empty())
         GCollisionErrors.erase(&B);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "format/doc_options.h"
 #include "render/music_font.h"
@@ -520,9 +522,62 @@ void TNuo4SymbolArc::CalcBounds(TGPRectF& ARect) {
     ARect = TGPRectF(X, -(H + T / 2), P, H + T / 2);
 }
 
+namespace {
+
+// What the outline of an arc without a tuplet number is drawn from: its record's shape and
+// sizes, and the document's digit size for the end marks. Slurs over the same span of notes
+// are the same outline, made once and shared.
+struct TArcOutlineKey {
+    TNuo4SymbolArcShape Shape;
+    TNuo4LineSymbolContinueStyle Continue;
+    TNuo4ArcArrowStyle Arrow;
+    float Full, Piece, Height, Thickness;
+    double DigitW, DigitH;
+    bool operator==(const TArcOutlineKey&) const = default;
+};
+
+struct TArcOutlineKeyHash {
+    size_t operator()(const TArcOutlineKey& K) const {
+        size_t H = std::hash<int>()(int(K.Shape) * 64 + int(K.Continue) * 8 + int(K.Arrow));
+        auto Mix = [&H](size_t V) { H ^= V + 0x9e3779b97f4a7c15ull + (H << 6) + (H >> 2); };
+        for (float F : {K.Full, K.Piece, K.Height, K.Thickness}) Mix(std::hash<float>()(F));
+        Mix(std::hash<double>()(K.DigitW));
+        Mix(std::hash<double>()(K.DigitH));
+        return H;
+    }
+};
+
+TNuo4SymbolPathes SharedArcOutline(const TrecNuo4SymbolArc& ARec) {
+    if (ARec.WithTuplet()) return TNuo4SymbolArc::CreatePathes(ARec);
+    const TGPSizeF Digit = DocDigitSize();
+    const TArcOutlineKey Key{ARec.Style.Shape,
+                             ARec.Style.Continue,
+                             ARec.ABCInfo.ArrowStyle,
+                             ARec.ArcLength_Full,
+                             ARec.ArcLength_LeftOrRight,
+                             ARec.FArcHeight,
+                             ARec.FArcThickness,
+                             Digit.width(),
+                             Digit.height()};
+    static std::mutex Lock;
+    static std::unordered_map<TArcOutlineKey, TNuo4SymbolPathes, TArcOutlineKeyHash> Kept;
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        if (auto It = Kept.find(Key); It != Kept.end()) return It->second;
+    }
+    TNuo4SymbolPathes Items = TNuo4SymbolArc::CreatePathes(ARec);
+    const std::lock_guard<std::mutex> Guard(Lock);
+    // A bound on what long sessions keep; dropping the outlines only ends their sharing.
+    if (Kept.size() >= 4096) Kept.clear();
+    Kept.emplace(Key, Items);
+    return Items;
+}
+
+}  // namespace
+
 void TNuo4SymbolArc::CreateElements() {
     FSymbolRec.Check();
-    AddElementsFromSymbolPathes(CreatePathes(FSymbolRec));
+    AddElementsFromSymbolPathes(SharedArcOutline(FSymbolRec));
 }
 
 // ---- Special arcs ---------------------------------------------------------------------------

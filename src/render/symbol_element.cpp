@@ -157,15 +157,16 @@ uint32_t* BlockOf(TNuo4SymbolElement* AItems) {
 }  // namespace
 
 uint32_t TNuo4SymbolElementList::Capacity() const {
-    return FItems ? *BlockOf(FItems) : 0;
+    return InBlock() ? *BlockOf(FItems) : 1;
 }
 
 void TNuo4SymbolElementList::Clear() {
-    if (FItems) {
-        std::destroy_n(FItems, FStored);
+    if (InBlock()) {
+        std::destroy_n(FItems, Stored());
         ::operator delete(BlockOf(FItems));
+    } else if (Stored() == 1) {
+        std::destroy_at(&FOne);
     }
-    FItems = nullptr;
     FStored = FEmptyMask = 0;
 }
 
@@ -173,13 +174,13 @@ void TNuo4SymbolElementList::Grow(int ACapacity) {
     char* Block = static_cast<char*>(
         ::operator new(ElementBlockHeader + size_t(ACapacity) * sizeof(TNuo4SymbolElement)));
     *reinterpret_cast<uint32_t*>(Block) = uint32_t(ACapacity);
-    auto* Items = reinterpret_cast<TNuo4SymbolElement*>(Block + ElementBlockHeader);
-    if (FItems) {
-        std::uninitialized_move_n(FItems, FStored, Items);
-        std::destroy_n(FItems, FStored);
-        ::operator delete(BlockOf(FItems));
-    }
-    FItems = Items;
+    auto* NewItems = reinterpret_cast<TNuo4SymbolElement*>(Block + ElementBlockHeader);
+    const uint32_t N = Stored();
+    std::uninitialized_move_n(Items(), N, NewItems);
+    std::destroy_n(Items(), N);
+    if (InBlock()) ::operator delete(BlockOf(FItems));
+    FItems = NewItems;
+    FStored = N | InBlockBit;
 }
 
 void TNuo4SymbolElementList::Reserve(int ACount) {
@@ -187,21 +188,25 @@ void TNuo4SymbolElementList::Reserve(int ACount) {
 }
 
 void TNuo4SymbolElementList::InsertStored(int AAt, TNuo4SymbolElement&& AElement) {
-    if (const uint32_t C = Capacity(); FStored == C) Grow(C ? 2 * int(C) : 1);
-    if (AAt == int(FStored)) {
-        new (FItems + FStored) TNuo4SymbolElement(std::move(AElement));
+    if (const uint32_t C = Capacity(); Stored() == C) Grow(2 * int(C));
+    TNuo4SymbolElement* E = Items();
+    const uint32_t N = Stored();
+    if (AAt == int(N)) {
+        new (E + N) TNuo4SymbolElement(std::move(AElement));
     } else {
-        new (FItems + FStored) TNuo4SymbolElement(std::move(FItems[FStored - 1]));
-        std::move_backward(FItems + AAt, FItems + FStored - 1, FItems + FStored);
-        FItems[AAt] = std::move(AElement);
+        new (E + N) TNuo4SymbolElement(std::move(E[N - 1]));
+        std::move_backward(E + AAt, E + N - 1, E + N);
+        E[AAt] = std::move(AElement);
     }
     ++FStored;
 }
 
 void TNuo4SymbolElementList::RemoveStored(int AAt) {
-    std::move(FItems + AAt + 1, FItems + FStored, FItems + AAt);
+    TNuo4SymbolElement* E = Items();
+    const uint32_t N = Stored();
+    std::move(E + AAt + 1, E + N, E + AAt);
     --FStored;
-    std::destroy_at(FItems + FStored);
+    std::destroy_at(E + N - 1);
 }
 
 void TNuo4SymbolElementList::Add(TNuo4SymbolElement AElement) {
@@ -209,7 +214,7 @@ void TNuo4SymbolElementList::Add(TNuo4SymbolElement AElement) {
     if (Slot < MaskSlots && IsEmptyFill(AElement))
         FEmptyMask |= 1u << Slot;
     else
-        InsertStored(int(FStored), std::move(AElement));
+        InsertStored(int(Stored()), std::move(AElement));
 }
 
 void TNuo4SymbolElementList::Replace(int AIndex, TNuo4SymbolElement AElement) {
@@ -223,7 +228,7 @@ void TNuo4SymbolElementList::Replace(int AIndex, TNuo4SymbolElement AElement) {
         RemoveStored(At);
         FEmptyMask |= 1u << AIndex;
     } else if (!bAbsent) {
-        FItems[At] = std::move(AElement);
+        Items()[At] = std::move(AElement);
     }
 }
 

@@ -89,25 +89,26 @@ class TNuo4SymbolElement {
 
 // The elements of one symbol, in order. An empty fill among the first 32 slots (a note keeps
 // seven slots, most of them empty) is not stored: a mask marks it, and reading it gives the one
-// shared empty fill, so drawing and the path items still see every slot in its place. The
-// stored elements sit in one block of exactly the reserved size, which keeps its capacity in a
-// word before them: the allocator's rounding makes room for it, and the list takes two words.
+// shared empty fill, so drawing and the path items still see every slot in its place. Most
+// symbols then store a single element (a lyric's text, a bar line, a note's digit): it is kept
+// in place. More sit in one block of exactly the reserved size, which keeps its capacity in a
+// word before them: the allocator's rounding makes room for it.
 class TNuo4SymbolElementList {
   public:
-    TNuo4SymbolElementList() = default;
+    TNuo4SymbolElementList() {}
     ~TNuo4SymbolElementList() { Clear(); }
     TNuo4SymbolElementList(const TNuo4SymbolElementList&) = delete;
     TNuo4SymbolElementList& operator=(const TNuo4SymbolElementList&) = delete;
 
-    int Count() const { return int(FStored) + std::popcount(FEmptyMask); }
+    int Count() const { return int(Stored()) + std::popcount(FEmptyMask); }
     // 0 <= AIndex < Count().
     const TNuo4SymbolElement& At(int AIndex) const {
         if (AIndex < MaskSlots && (FEmptyMask >> AIndex) & 1u) return EmptyFill();
-        return FItems[StoredIndex(AIndex)];
+        return Items()[StoredIndex(AIndex)];
     }
-    // The elements kept in the block: every element except the unstored empty fills.
-    const TNuo4SymbolElement* StoredBegin() const { return FItems; }
-    const TNuo4SymbolElement* StoredEnd() const { return FItems + FStored; }
+    // The elements kept: every element except the unstored empty fills.
+    const TNuo4SymbolElement* StoredBegin() const { return Items(); }
+    const TNuo4SymbolElement* StoredEnd() const { return Items() + Stored(); }
 
     void Clear();
     // Room for ACount stored elements in all (empty fills need none).
@@ -122,18 +123,29 @@ class TNuo4SymbolElementList {
 
   private:
     static constexpr int MaskSlots = 32;
+    // Set in FStored while the elements are in a block.
+    static constexpr uint32_t InBlockBit = 0x80000000u;
     static const TNuo4SymbolElement& EmptyFill();
     int StoredIndex(int ASlot) const {
         const uint32_t Below = ASlot >= MaskSlots ? FEmptyMask : FEmptyMask & ((1u << ASlot) - 1u);
         return ASlot - int(std::popcount(Below));
     }
+    bool InBlock() const { return FStored & InBlockBit; }
+    uint32_t Stored() const { return FStored & ~InBlockBit; }
+    TNuo4SymbolElement* Items() { return InBlock() ? FItems : &FOne; }
+    const TNuo4SymbolElement* Items() const { return InBlock() ? FItems : &FOne; }
     void Grow(int ACapacity);
     void InsertStored(int AAt, TNuo4SymbolElement&& AElement);
     void RemoveStored(int AAt);
 
     uint32_t Capacity() const;
 
-    TNuo4SymbolElement* FItems = nullptr;  // just after the block's capacity word
+    // The one element in place (alive while one is stored outside a block), or the block's
+    // elements, just after its capacity word.
+    union {
+        TNuo4SymbolElement FOne;
+        TNuo4SymbolElement* FItems;
+    };
     uint32_t FStored = 0;
     // Slot I (below 32) is an unstored empty fill; every slot is either that or stored.
     uint32_t FEmptyMask = 0;

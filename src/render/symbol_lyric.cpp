@@ -194,7 +194,7 @@ void TNuo4LyricDataRef::CheckUnderlineArray() {
 }
 
 const TrecNuo4SymbolPureLyricData& TNuo4LyricDataRef::Get() const {
-    static const TrecNuo4SymbolPureLyricData Default;
+    static const TrecNuo4SymbolPureLyricData Default{};
     return FBits ? *Data() : Default;
 }
 

@@ -88,11 +88,11 @@ class TNuo4LyricDataRef {
     static_assert(alignof(TrecNuo4SymbolPureLyricData) >= 2);
 };
 
-// The style comes last: after three words it takes no room of its own.
+// Three words: the style sits in the room the extra data leaves after its last field.
 struct TrecNuo4SymbolLyric {
     TNuo4LyricDataRef Data;
-    TrecNuo4LyricExtraData ExtraData;
     TNuo4LyricVerseIndexText VerseIndexText;  // "1." before the first lyric of a verse
+    [[no_unique_address]] TrecNuo4LyricExtraData ExtraData;
     TrecNuo4NoteStyleIndex NoteStyleIndex;
 
     void SetToDefault() { *this = TrecNuo4SymbolLyric(); }

@@ -486,6 +486,51 @@ TEST(SymbolElementList, EmptyFillsTakeNoRoomAndEverySlotReadsBack) {
     EXPECT_EQ(L.StoredBegin(), L.StoredEnd());
 }
 
+// Most symbols store one element, kept in place, and grow into a block from there: a list read
+// back after each step of adding and replacing (empty fills, fills, strokes) holds what was put
+// in, on either side of that change.
+TEST(SymbolElementList, OneStoredElementAndItsGrowthReadBack) {
+    QPainterPath Square;
+    Square.addRect(0, 0, 1, 1);
+    QPainterPath Line(QPointF(0, 2));
+    Line.lineTo(3, 2);
+    const QPainterPath Empty;
+    const TNuo4SymbolElement Fill = TNuo4SymbolElement::Fill(Square);
+    const TNuo4SymbolElement Stroke = TNuo4SymbolElement::Stroke_Dashed(Line, 0.25);
+    const TNuo4SymbolElement None = TNuo4SymbolElement::Fill(Empty);
+    const struct {
+        bool bAdd;  // add, or replace slot Slot
+        int Slot;
+        const TNuo4SymbolElement* E;
+        int Stored;  // stored elements afterwards
+    } Steps[] = {{true, 0, &None, 0},  {true, 0, &Fill, 1},   {false, 1, &Stroke, 1},
+                 {false, 1, &None, 0}, {false, 0, &Fill, 1},  {false, 1, &Stroke, 2},
+                 {true, 0, &Fill, 3},  {false, 0, &None, 2},  {false, 1, &None, 1},
+                 {false, 2, &None, 0}, {false, 1, &Stroke, 1}};
+    TNuo4SymbolElementList L;
+    std::vector<const TNuo4SymbolElement*> Want;
+    for (size_t K = 0; K < std::size(Steps); ++K) {
+        const auto& S = Steps[K];
+        if (S.bAdd) {
+            L.Add(*S.E);
+            Want.push_back(S.E);
+        } else {
+            L.Replace(S.Slot, *S.E);
+            Want[size_t(S.Slot)] = S.E;
+        }
+        ASSERT_EQ(L.Count(), int(Want.size())) << "step " << K;
+        EXPECT_EQ(L.StoredEnd() - L.StoredBegin(), S.Stored) << "step " << K;
+        for (int I = 0; I < L.Count(); ++I) {
+            EXPECT_EQ(L.At(I).Path(), Want[size_t(I)]->Path()) << "step " << K << " slot " << I;
+            EXPECT_EQ(L.At(I).IsDashed(), Want[size_t(I)]->IsDashed()) << "step " << K;
+            EXPECT_EQ(L.At(I).PenWidth(), Want[size_t(I)]->PenWidth()) << "step " << K;
+        }
+    }
+    L.Clear();
+    L.Add(Fill);
+    EXPECT_EQ(L.At(0).Path(), Square);
+}
+
 // The MIDI notes and attach indexes keep a few values in place and more in a block: both
 // read back, copy and compare alike on either side of that limit, and beyond what a small
 // in-place count could hold.
