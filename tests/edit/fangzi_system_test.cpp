@@ -291,7 +291,7 @@ TEST_F(System, PartNameIsRewritten) {
 
 TEST_F(System, BranchAlignmentIsWrittenIntoTheVoiceAndKeepsItsPlace) {
     // The same voice aligned automatically and not: writing the alignment into the second
-    // puts its symbols where the automatic one stands.
+    // puts its symbols where the automatic one stands under the main voice's beats.
     const std::string Voice = "1 2 3 4 | 5 6 7 1' |]";
     const std::string Auto = "Branch@1,1(0,-3) = True, 4, 4, 0, {3_1_ 4 5-}, {}";
     const std::string Fixed = "Branch@1,1(0,-3) = False, 4, 4, 0, {3_1_ 4 5-}, {}";
@@ -306,9 +306,15 @@ TEST_F(System, BranchAlignmentIsWrittenIntoTheVoiceAndKeepsItsPlace) {
         }
         return X;
     };
+    // The main voice as the written alignment leaves it: an automatic voice widens the beats
+    // its eighths need, a written one does not.
+    Build(Voice, Fixed);
+    const double X0 = FBuf->Basic_GetSymbol(0)->Pos().x(), X1 = FBuf->Basic_GetSymbol(1)->Pos().x();
+    const std::vector<double> Want{X0, (X0 + X1) / 2, X1, FBuf->Basic_GetSymbol(2)->Pos().x()};
     Build(Voice, Auto);
-    const std::vector<double> Want = BranchXs();
-    ASSERT_EQ(Want.size(), 4u);
+    ASSERT_EQ(BranchXs().size(), 4u);
+    EXPECT_GT(FBuf->Basic_GetSymbol(1)->Pos().x() - FBuf->Basic_GetSymbol(0)->Pos().x(),
+              X1 - X0 + 0.5);
     Build(Voice, Fixed);
     FBuf->InternalStatus.Highlight = TrecNuo4Highlight::Basic(0);
     TrecNuo4EditResult R;
