@@ -101,17 +101,17 @@ TEST_F(ArcTest, HeightsScaleWithTheDigitHeightOfTheStyle) {
     EXPECT_NEAR(T, 0.4, Eps);
 }
 
-TEST_F(ArcTest, CheckMakesPiecesFlatPlainAndAtLeastTwoLong) {
+TEST_F(ArcTest, CheckMakesPiecesFlatPlainAndAtLeastOneLong) {
     TrecNuo4SymbolArc R;
     R.Style.Initialize(assEllipseStroke, lscsRight);
     R.ABCInfo = Info(3, aasArrowAndDot);
-    R.ArcLength_LeftOrRight = 1.5f;
+    R.ArcLength_LeftOrRight = 0.5f;
     R.Check();
     EXPECT_EQ(R.Style.Shape, assFlatStroke);
     EXPECT_EQ(R.ABCInfo.TupletNumber, 0);
     EXPECT_EQ(R.ABCInfo.ArrowStyle, aasNone);
-    EXPECT_FLOAT_EQ(R.ArcLength_LeftOrRight, 2.0f);
-    EXPECT_FLOAT_EQ(R.ArcLength_Full, 4.0f);
+    EXPECT_FLOAT_EQ(R.ArcLength_LeftOrRight, 1.0f);
+    EXPECT_FLOAT_EQ(R.ArcLength_Full, 2.0f);
 
     R.Style.Initialize(assEllipseFill, lscsLeft);
     R.Check();
