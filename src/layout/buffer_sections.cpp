@@ -8,6 +8,7 @@
 #include "layout/layout_hooks.h"
 #include "layout/simple_buffer.h"
 #include "render/measure_surface.h"
+#include "render/note_glyphs.h"
 #include "render/note_style.h"
 #include "render/symbol_attach.h"
 #include "render/symbol_page.h"
@@ -64,6 +65,10 @@ void TNuo4SimpleBuffer::ProcessSection_Title() {
                                                               FABCBuffer->Section_Title.Buffer,
                                                               TrecNuo4NoteStyleIndex(), false);
         TitleBlockPathes = std::move(T.ItemPathes);
+        // The title's outlines are the same in every build of a score: one kept copy serves
+        // the build being edited and the next.
+        for (std::vector<QPainterPath>& Item : TitleBlockPathes)
+            for (QPainterPath& P : Item) P = SharedGlyphPath(P);
         TitleItemsBoundsArray = std::move(T.ItemBounds);
         TitleBlockBounds = T.Bounds;
     }
