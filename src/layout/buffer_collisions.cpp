@@ -46,21 +46,32 @@ TGPRectF InkOnPage(const TNuo4Symbol* S) {
 }  // namespace
 
 std::vector<std::pair<int32_t, int32_t>> Nuo4FindMarkCollisions(TNuo4SimpleBuffer& B) {
-    // The marks by the left of their ink: a sweep meets only the boxes that reach across.
-    std::vector<std::pair<TGPRectF, int32_t>> Marks;
+    // Inks are placed on their own page: marks of different pages never meet. Per page, the
+    // marks by the left of their ink: a sweep meets only the boxes that reach across. (Swept
+    // over the whole score, every page's marks would meet the marks of the same columns on
+    // every other page.)
+    struct TMark {
+        int32_t Page;
+        TGPRectF Ink;
+        int32_t Index;
+    };
+    std::vector<TMark> Marks;
     for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
         if (!IsMovable(B.Attach_GetSymbolType(A))) continue;
         const TGPRectF Ink = InkOnPage(B.Attach_GetSymbol(A));
-        if (!RectIsEmpty(Ink)) Marks.push_back({Ink, A});
+        if (!RectIsEmpty(Ink)) Marks.push_back({B.Attach_GetPageIndex(A), Ink, A});
     }
-    std::stable_sort(Marks.begin(), Marks.end(),
-                     [](const auto& X, const auto& Y) { return X.first.left() < Y.first.left(); });
+    std::stable_sort(Marks.begin(), Marks.end(), [](const TMark& X, const TMark& Y) {
+        return X.Page != Y.Page ? X.Page < Y.Page : X.Ink.left() < Y.Ink.left();
+    });
     std::vector<std::pair<int32_t, int32_t>> R;
     for (size_t I = 0; I < Marks.size(); ++I)
         for (size_t J = I + 1; J < Marks.size(); ++J) {
-            if (Marks[J].first.left() >= Marks[I].first.right() - 0.01) break;
-            if (Touch(Marks[I].first, Marks[J].first, -0.01))
-                R.push_back(std::minmax(Marks[I].second, Marks[J].second));
+            if (Marks[J].Page != Marks[I].Page ||
+                Marks[J].Ink.left() >= Marks[I].Ink.right() - 0.01)
+                break;
+            if (Touch(Marks[I].Ink, Marks[J].Ink, -0.01))
+                R.push_back(std::minmax(Marks[I].Index, Marks[J].Index));
         }
     std::sort(R.begin(), R.end());
     return R;

@@ -168,6 +168,22 @@ TEST_F(Engraving, MarksMoveClearOfNotesLyricsAndEachOther) {
     std::sort(Named.begin(), Named.end());
     Named.erase(std::unique(Named.begin(), Named.end()), Named.end());
     EXPECT_EQ(Nuo4MarkCollisionErrors(*FBuf), Named);
+
+    // Marks at the same place of two pages lie on different sheets: they do not collide.
+    Build(
+        u".Voice\r1 2 3 4 | $(False,0.00,1.00,True,True)\r1 2 3 4 | $(False,0.00,1.00,True,True)\r"
+        u".Attachments\r"
+        u"Often@@2(0.00,-2.50) = Force-mf, {}, []\r"
+        u"Often@@8(0.00,-2.50) = Force-mf, {}, []\r.Options\rEngrave = True, False\r");
+    ASSERT_GE(FBuf->PageInfoArray.size(), 2u);
+    std::vector<TGPRectF> Inks;
+    for (int32_t A = 0; A < FBuf->Attach_GetCount(); ++A)
+        if (FBuf->Attach_IsAttachOften(A))
+            Inks.push_back(FBuf->Attach_GetSymbol(A)->BlackBoxWithPos());
+    ASSERT_EQ(Inks.size(), 2u);
+    EXPECT_TRUE(Inks[0].intersects(Inks[1])) << "the same place on each page";
+    EXPECT_TRUE(Nuo4FindMarkCollisions(*FBuf).empty());
+    EXPECT_TRUE(Nuo4MarkCollisionErrors(*FBuf).empty());
 }
 
 TEST_F(Engraving, WrappedSlurPiecesReachTheirLinesEdgesAfterTheColumnsMove) {
