@@ -118,33 +118,46 @@ void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
     if (!Nuo4EngraveOptions().bAvoidCollisions) return;
     const int32_t NA = B.Attach_GetCount();
     if (NA == 0) return;
-    // The attach symbols of each line, by their owners.
+    // The lines that carry a mark that may move: only their ink is gathered.
+    std::vector<uint8_t> WithMark(B.LineInfoArray.size(), 0);
+    bool bAny = false;
+    for (int32_t A = 0; A < NA; ++A) {
+        if (!IsMovable(B.Attach_GetSymbolType(A))) continue;
+        const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
+        if (L >= 0) WithMark[size_t(L)] = 1, bAny = true;
+    }
+    if (!bAny) return;
+    // The attach symbols of each such line, by their owners.
     std::vector<std::vector<int32_t>> ByLine(B.LineInfoArray.size());
     for (int32_t A = 0; A < NA; ++A) {
         const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
         // A temporary voice stays where its beats are, and the marks clear its notes.
         if (T == sbstAttachBrace) continue;
         const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
-        if (L >= 0) ByLine[size_t(L)].push_back(A);
+        if (L >= 0 && WithMark[size_t(L)]) ByLine[size_t(L)].push_back(A);
     }
     const TrecNuo4DocOptions& O = Nuo4DocOptions();
     const double AreaLeft = O.Param_Paper.MarginLeft, AreaRight = AreaLeft + O.GetLayoutWidth();
     for (size_t L = 0; L < B.LineInfoArray.size(); ++L) {
         const TKoRange R = B.LineInfoArray[L].BasicIndexRange;
         if (!R.IsNonEmpty()) continue;
+        // What hangs on a bar line joins the parts (solid lines, repeat dots): it stays.
+        const auto Moves = [&](int32_t A) {
+            return IsMovable(B.Attach_GetSymbolType(A)) &&
+                   !B.Basic_IsBarline(B.Attach_GetBasicIndex(A));
+        };
+        std::vector<int32_t> Marks;
+        for (int32_t A : ByLine[L])
+            if (Moves(A)) Marks.push_back(A);
+        // Most lines carry no mark: their ink is not gathered.
+        if (Marks.empty()) continue;
         std::vector<TGPRectF> Sky;
         for (int32_t I = R.StartIndex; I <= R.EndIndex(); ++I) {
             const TGPRectF Ink = InkOnPage(B.Basic_GetSymbol(I));
             if (!RectIsEmpty(Ink)) Sky.push_back(Ink);
         }
-        std::vector<int32_t> Marks;
         for (int32_t A : ByLine[L]) {
-            // What hangs on a bar line joins the parts (solid lines, repeat dots): it stays.
-            if (IsMovable(B.Attach_GetSymbolType(A)) &&
-                !B.Basic_IsBarline(B.Attach_GetBasicIndex(A))) {
-                Marks.push_back(A);
-                continue;
-            }
+            if (Moves(A)) continue;
             const TGPRectF Ink = InkOnPage(B.Attach_GetSymbol(A));
             if (!RectIsEmpty(Ink)) Sky.push_back(Ink);
         }
