@@ -155,26 +155,14 @@ int32_t TNuo4SimpleBuffer::Basic_AddItem(TNuo4SymbolPtr ASymbol) {
     return I;
 }
 
-bool TNuo4SimpleBuffer::Basic_CheckIndex(int32_t AIndex) const {
-    return AIndex >= 0 && AIndex < Basic_GetCount();
-}
-
 bool TNuo4SimpleBuffer::Basic_CheckIndex(TKoRange ARange) const {
     return ARange.IsNonEmpty() && Basic_CheckIndex(ARange.StartIndex) &&
            Basic_CheckIndex(ARange.EndIndex());
 }
 
-TNuo4Symbol* TNuo4SimpleBuffer::Basic_GetSymbol(int32_t AIndex) const {
-    return Basic_CheckIndex(AIndex) ? BasicBuffer[AIndex].get() : nullptr;
-}
-
 TNuo4SymbolNote* TNuo4SimpleBuffer::Basic_GetSymbolNote(int32_t AIndex) const {
     return Basic_IsNote(AIndex) ? static_cast<TNuo4SymbolNote*>(BasicBuffer[AIndex].get())
                                 : nullptr;
-}
-
-TNuo4SymbolType TNuo4SimpleBuffer::Basic_GetSymbolType(int32_t AIndex) const {
-    return Basic_CheckIndex(AIndex) ? FBasicTypes[size_t(AIndex)] : sbstNone;
 }
 
 const TrecNuo4SymbolAccompMarker* TNuo4SimpleBuffer::AccompMarkerRec(int32_t AIndex) const {
@@ -193,19 +181,6 @@ bool TNuo4SimpleBuffer::Basic_IsAccompMarker_End(int32_t AIndex) const {
     return R && R->aType == sctEnd;
 }
 
-void TNuo4SimpleBuffer::Basic_PrefetchAhead(int32_t AIndex) const {
-    const int32_t N = Basic_GetCount();
-    if (AIndex + Nuo4PrefetchFar < N)
-        Nuo4PrefetchSymbol(BasicBuffer[AIndex + Nuo4PrefetchFar].get());
-    if (AIndex + Nuo4PrefetchNear < N)
-        Nuo4PrefetchGroups(BasicBuffer[AIndex + Nuo4PrefetchNear].get());
-}
-
-void TNuo4SimpleBuffer::Basic_PrefetchOwnAhead(int32_t AIndex) const {
-    if (AIndex + Nuo4PrefetchFar < Basic_GetCount())
-        Nuo4PrefetchSymbol(BasicBuffer[AIndex + Nuo4PrefetchFar].get());
-}
-
 void TNuo4SimpleBuffer::Basic_OffsetSymbols(TKoRange ARange, TGPPointF AOffset) {
     if (!ARange.IsNonEmpty()) return;
     for (int32_t I = ARange.StartIndex; I <= ARange.EndIndex(); ++I) {
@@ -221,28 +196,9 @@ void TNuo4SimpleBuffer::Basic_OffsetYSymbols(int32_t ALineIndex, double ADy) {
 
 // ---- Attach buffer --------------------------------------------------------------------------
 
-bool TNuo4SimpleBuffer::Attach_CheckIndex(int32_t AIndex) const {
-    return AIndex >= 0 && AIndex < Attach_GetCount();
-}
-
 bool TNuo4SimpleBuffer::Attach_CheckIndex(TKoRange ARange) const {
     return ARange.IsNonEmpty() && Attach_CheckIndex(ARange.StartIndex) &&
            Attach_CheckIndex(ARange.EndIndex());
-}
-
-TNuo4Symbol* TNuo4SimpleBuffer::Attach_GetSymbol(int32_t AIndex) const {
-    if (!Attach_CheckIndex(AIndex)) return nullptr;
-    if (FAttachAccessLog && AIndex < int32_t(FAttachAccessLog->size()))
-        (*FAttachAccessLog)[AIndex] = 1;
-    return AttachBuffer[AIndex].get();
-}
-
-TNuo4SymbolType TNuo4SimpleBuffer::Attach_GetSymbolType(int32_t AIndex) const {
-    return Attach_GetSymbol(AIndex) ? FAttachTypes[size_t(AIndex)] : sbstNone;
-}
-
-int32_t TNuo4SimpleBuffer::Attach_GetBasicIndex(int32_t AIndex) const {
-    return Attach_GetSymbol(AIndex) ? FAttachOwners[size_t(AIndex)] : -1;
 }
 
 void TNuo4SimpleBuffer::Attach_PrefetchAhead(int32_t AIndex) const {

@@ -34,6 +34,7 @@
 #include "layout/doc_info.h"
 #include "layout/layout_info.h"
 #include "layout/layout_rules.h"
+#include "layout/symbol_prefetch.h"
 #include "render/symbol.h"
 
 namespace nuo4 {
@@ -443,6 +444,44 @@ class TNuo4SimpleBuffer {
     TNuo4ABCBuffer* FABCBuffer = nullptr;
     std::unique_ptr<TrecNuo4AttachBranchSettings> FBranch;
 };
+
+// The accessors every pass calls for every symbol, defined here so that they inline: as calls
+// they cost a build more than most of its steps.
+inline bool TNuo4SimpleBuffer::Basic_CheckIndex(int32_t AIndex) const {
+    return AIndex >= 0 && AIndex < Basic_GetCount();
+}
+inline TNuo4Symbol* TNuo4SimpleBuffer::Basic_GetSymbol(int32_t AIndex) const {
+    return Basic_CheckIndex(AIndex) ? BasicBuffer[size_t(AIndex)].get() : nullptr;
+}
+inline TNuo4SymbolType TNuo4SimpleBuffer::Basic_GetSymbolType(int32_t AIndex) const {
+    return Basic_CheckIndex(AIndex) ? FBasicTypes[size_t(AIndex)] : sbstNone;
+}
+inline void TNuo4SimpleBuffer::Basic_PrefetchAhead(int32_t AIndex) const {
+    const int32_t N = Basic_GetCount();
+    if (AIndex + Nuo4PrefetchFar < N)
+        Nuo4PrefetchSymbol(BasicBuffer[size_t(AIndex + Nuo4PrefetchFar)].get());
+    if (AIndex + Nuo4PrefetchNear < N)
+        Nuo4PrefetchGroups(BasicBuffer[size_t(AIndex + Nuo4PrefetchNear)].get());
+}
+inline void TNuo4SimpleBuffer::Basic_PrefetchOwnAhead(int32_t AIndex) const {
+    if (AIndex + Nuo4PrefetchFar < Basic_GetCount())
+        Nuo4PrefetchSymbol(BasicBuffer[size_t(AIndex + Nuo4PrefetchFar)].get());
+}
+inline bool TNuo4SimpleBuffer::Attach_CheckIndex(int32_t AIndex) const {
+    return AIndex >= 0 && AIndex < Attach_GetCount();
+}
+inline TNuo4Symbol* TNuo4SimpleBuffer::Attach_GetSymbol(int32_t AIndex) const {
+    if (!Attach_CheckIndex(AIndex)) return nullptr;
+    if (FAttachAccessLog && AIndex < int32_t(FAttachAccessLog->size()))
+        (*FAttachAccessLog)[size_t(AIndex)] = 1;
+    return AttachBuffer[size_t(AIndex)].get();
+}
+inline TNuo4SymbolType TNuo4SimpleBuffer::Attach_GetSymbolType(int32_t AIndex) const {
+    return Attach_GetSymbol(AIndex) ? FAttachTypes[size_t(AIndex)] : sbstNone;
+}
+inline int32_t TNuo4SimpleBuffer::Attach_GetBasicIndex(int32_t AIndex) const {
+    return Attach_GetSymbol(AIndex) ? FAttachOwners[size_t(AIndex)] : -1;
+}
 
 // The key of a text that writes a key change: a "{1=...}" group, with or without "转".
 bool Nuo4AttachTextKeyChange(TText AText_ABC, int32_t& AKey);
