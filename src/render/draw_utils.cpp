@@ -24,10 +24,6 @@ TGPColor WithAlpha(TGPColor C, uint8_t AAlpha) {
     return (C & 0x00FFFFFFu) | (uint32_t(AAlpha) << 24);
 }
 
-bool RectIsEmpty(const TGPRectF& R) {
-    return R.width() <= 1.192092896e-7 || R.height() <= 1.192092896e-7;
-}
-
 void RectUnion(TGPRectF& ADst, const TGPRectF& ASrc, bool bNoHorz, bool bNoVert) {
     if (RectIsEmpty(ASrc) || (bNoHorz && bNoVert)) return;
     if (RectIsEmpty(ADst)) {

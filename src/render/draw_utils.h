@@ -28,7 +28,9 @@ QColor ToQColor(TGPColor AColor);
 TGPColor WithAlpha(TGPColor AColor, uint8_t AAlpha);
 
 // A rectangle is empty when its width or height is not above the smallest Single step.
-bool RectIsEmpty(const TGPRectF& R);
+inline bool RectIsEmpty(const TGPRectF& R) {
+    return R.width() <= 1.192092896e-7 || R.height() <= 1.192092896e-7;
+}
 void RectUnion(TGPRectF& ADst, const TGPRectF& ASrc, bool bNoHorz = false, bool bNoVert = false);
 
 // A rectangle stored in single precision: the boxes every laid-out symbol keeps, half the size
