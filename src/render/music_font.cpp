@@ -10,6 +10,7 @@
 #include "format/doc_options.h"
 #include "render/glyph_outlines.h"
 #include "render/note_style.h"
+#include "render/outline_cache.h"
 
 // Resources of a static library are registered explicitly; the initializer lives in the
 // global namespace.
@@ -152,6 +153,8 @@ TNuo4MusicFont::TNuo4MusicFont(const QString& ACoreResourceName) {
         }
     }
     FontInfoArray[fuCore] = Core;
+    // A new music font: nothing kept from another one may serve it.
+    Nuo4OutlineInputsChanged();
 }
 
 TNuo4MusicFont::~TNuo4MusicFont() {
@@ -193,7 +196,10 @@ void TNuo4MusicFont::SetItem(TNuo4FontUsage AUsage, const TrecNuo4CachedFontInfo
                           Old.Font.Size != AItem.Font.Size || Old.Font.Style != AItem.Font.Style ||
                           Old.Font.Unit != AItem.Font.Unit;
     Old = AItem;
-    if (bChanged) CachedTextPathArray_Clear(AUsage);
+    if (bChanged) {
+        CachedTextPathArray_Clear(AUsage);
+        Nuo4OutlineInputsChanged();
+    }
 }
 
 void TNuo4MusicFont::FontInfoArray_Set(TNuo4FontUsage AUsage, const TKoFont& AFont,
@@ -263,6 +269,7 @@ int TNuo4MusicFont::FontInfoArray_IndexOf(const QString& AFamilyName, double ASi
 void TNuo4MusicFont::FontInfoArray_Clear() {
     for (auto& Item : FontInfoArray) Item.Clear();
     CachedTextPathArray_ClearAll();
+    Nuo4OutlineInputsChanged();
 }
 
 TrecNuo4FontInfos TNuo4MusicFont::GetFontInfos() const {

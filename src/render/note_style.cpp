@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "render/outline_cache.h"
 
 namespace nuo4 {
 
@@ -78,6 +81,11 @@ void RebuildAll(const TrecNuo4DocOptions& O) {
             StyleTable[M][S] = S == nssNormal ? Base
                                               : TransformNoteStyle(Base, Subs[S].Sx, Subs[S].Sy,
                                                                    Subs[S].bItalic, Subs[S].bKeep);
+    // The table is a function of the options it is built from. Every build rebuilds it; kept
+    // outlines go only when it is built from other options than the last time.
+    static TrecNuo4DocOptions BuiltFrom;
+    if (!bStyleTableBuilt || !Nuo4SameOutlineOptions(BuiltFrom, O)) Nuo4OutlineInputsChanged();
+    std::memcpy(static_cast<void*>(&BuiltFrom), &O, sizeof(O));
     bStyleTableBuilt = true;
 }
 
