@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 
 #include "format/doc_options.h"
@@ -34,8 +35,12 @@ struct TNoteOutlineKey {
         return std::equal(A.begin(), A.end(), B.begin(), B.end(), SamePitch);
     }
     bool operator==(const TNoteOutlineKey& O) const {
+        // The spacing compares bit by bit, as it is hashed.
         return Suppress == O.Suppress && bForceChordSubStyle == O.bForceChordSubStyle &&
-               Surface == O.Surface && Main.Options == O.Main.Options &&
+               Surface == O.Surface && Main.Options.StyleIndex == O.Main.Options.StyleIndex &&
+               std::memcmp(Main.Options.RightLineSpacingCoefArray.data(),
+                           O.Main.Options.RightLineSpacingCoefArray.data(),
+                           sizeof(TRightLineSpacingCoefArray)) == 0 &&
                Main.MusicNote.Duration == O.Main.MusicNote.Duration &&
                SamePitch(Main.MusicNote.Pitch, O.Main.MusicNote.Pitch) &&
                SamePitches(Chord.Pitches, O.Chord.Pitches) && Chord.Options == O.Chord.Options &&

@@ -139,7 +139,12 @@ struct TLyricRecordKey {
     float Scale = 1;
     TNuo4FontUsage Font = fuLyric;
     uint8_t Surface = 0;
-    bool operator==(const TLyricRecordKey&) const = default;
+    // The scale compares bit by bit, as it is hashed.
+    bool operator==(const TLyricRecordKey& O) const {
+        return Text == O.Text && VerseIndex == O.VerseIndex && Centred == O.Centred &&
+               std::bit_cast<uint32_t>(Scale) == std::bit_cast<uint32_t>(O.Scale) &&
+               Font == O.Font && Surface == O.Surface;
+    }
 };
 
 struct TLyricRecordKeyHash {
