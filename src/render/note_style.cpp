@@ -81,11 +81,11 @@ void RebuildAll(const TrecNuo4DocOptions& O) {
             StyleTable[M][S] = S == nssNormal ? Base
                                               : TransformNoteStyle(Base, Subs[S].Sx, Subs[S].Sy,
                                                                    Subs[S].bItalic, Subs[S].bKeep);
-    // The table is a function of the options it is built from. Every build rebuilds it; kept
-    // outlines go only when it is built from other options than the last time.
-    static TrecNuo4DocOptions BuiltFrom;
-    if (!bStyleTableBuilt || !Nuo4SameOutlineOptions(BuiltFrom, O)) Nuo4OutlineInputsChanged();
+    // The table is a function of the options it is built from (the surface aside).
+    TrecNuo4DocOptions BuiltFrom;
     std::memcpy(static_cast<void*>(&BuiltFrom), &O, sizeof(O));
+    BuiltFrom.DestGraphics = nullptr;
+    Nuo4OutlineInputSet(oiNoteStyles, &BuiltFrom, sizeof(BuiltFrom));
     bStyleTableBuilt = true;
 }
 

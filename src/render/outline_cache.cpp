@@ -1,9 +1,14 @@
 #include "render/outline_cache.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "format/doc_options.h"
 #include "render/draw_utils.h"
@@ -17,13 +22,16 @@ static_assert(std::is_trivially_copyable_v<TrecNuo4DocOptions> &&
               "the options are compared byte by byte");
 
 std::atomic<uint64_t> GNextStamp{1};
-// Counts the changes of fonts and note styles.
+// Counts the changes of the installed fonts and of the music font.
 std::atomic<uint64_t> GChanges{0};
+// The number of each input's current state.
+std::array<std::atomic<uint64_t>, oiCount> GInputIds{};
 
 // The inputs a thread's stamp was given for.
 struct TKeptInputs {
     bool bValid = false;
     uint64_t Changes = 0;
+    std::array<uint64_t, oiCount> Ids{};
     uint64_t Stamp = 0;
     TrecNuo4DocOptions Options;
 };
@@ -51,15 +59,38 @@ namespace {
 
 }  // namespace
 
+void Nuo4OutlineInputSet(TNuo4OutlineInput AInput, const void* ABytes, size_t ASize) {
+    // The last few states of each input; numbers come from the stamps' counter, so no number
+    // ever stands for two states.
+    static std::mutex Lock;
+    static std::array<std::vector<std::pair<std::string, uint64_t>>, oiCount> Seen;
+    const std::string State(static_cast<const char*>(ABytes), ASize);
+    const std::lock_guard<std::mutex> Guard(Lock);
+    auto& List = Seen[AInput];
+    uint64_t Id = 0;
+    for (const auto& [Bytes, Number] : List)
+        if (Bytes == State) Id = Number;
+    if (Id == 0) {
+        if (List.size() >= 8) List.clear();
+        Id = NewStamp();
+        List.emplace_back(State, Id);
+    }
+    GInputIds[AInput].store(Id, std::memory_order_release);
+}
+
 uint64_t Nuo4OutlineInputsStamp() {
     static thread_local TKeptInputs Kept;
     const TrecNuo4DocOptions& O = Nuo4DocOptions();
     const uint64_t Changes = GChanges.load(std::memory_order_acquire);
-    if (Kept.bValid && Kept.Changes == Changes && Nuo4SameOutlineOptions(Kept.Options, O))
+    std::array<uint64_t, oiCount> Ids;
+    for (size_t I = 0; I < Ids.size(); ++I) Ids[I] = GInputIds[I].load(std::memory_order_acquire);
+    if (Kept.bValid && Kept.Changes == Changes && Kept.Ids == Ids &&
+        Nuo4SameOutlineOptions(Kept.Options, O))
         return Kept.Stamp;
     std::memcpy(static_cast<void*>(&Kept.Options), &O, sizeof(O));
     Kept.bValid = true;
     Kept.Changes = Changes;
+    Kept.Ids = Ids;
     Kept.Stamp = NewStamp();
     return Kept.Stamp;
 }

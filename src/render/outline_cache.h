@@ -26,9 +26,15 @@ uint64_t Nuo4OutlineInputsStamp();
 // Whether two option records are the same input of outlines: equal in every byte but the
 // surface pointer.
 bool Nuo4SameOutlineOptions(const TrecNuo4DocOptions& A, const TrecNuo4DocOptions& B);
-// Said by the code that changes fonts or the note style table: every stamp given so far is
-// stale. (The options need no word: the stamp compares them itself.)
+// Said where the installed fonts or the music font change: every stamp given so far is stale.
+// (The options need no word: the stamp compares them itself.)
 void Nuo4OutlineInputsChanged();
+// The inputs told by their content: a build sets them anew (the text fonts are reset and set
+// from the score, the style table is rebuilt, at times from options half applied), and a state
+// seen lately gets its number back, so that the stamp after the build's set-up is the one of
+// the build before.
+enum TNuo4OutlineInput : uint8_t { oiTextFonts, oiNoteStyles, oiCount };
+void Nuo4OutlineInputSet(TNuo4OutlineInput AInput, const void* ABytes, size_t ASize);
 // The surface's part in an outline: texts are measured only on a surface whose unit is the
 // font's (or the world unit, as without a surface).
 uint8_t Nuo4OutlineSurfaceKey(const TKoGraphics* G);
