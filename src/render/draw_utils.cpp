@@ -1,6 +1,7 @@
 #include "render/draw_utils.h"
 
 #include "render/glyph_outlines.h"
+#include "render/outline_cache.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -452,6 +453,8 @@ bool UnitsMatch(const TKoGraphics* G, const TKoFont& AFont) {
 void TKoGDIPlusText::ClearLayoutCache() {
     LaidOutLines().clear();
     FontMetricsCache().clear();
+    // The installed fonts changed: texts may now resolve to other faces.
+    Nuo4OutlineInputsChanged();
 }
 
 TGPRectF TKoGDIPlusText::MeasureStringAtLT(const TKoGraphics* G, const QString& AText,

@@ -1,5 +1,6 @@
 #include "render/glyph_outlines.h"
 
+#include "render/outline_cache.h"
 #include "render/svg_device.h"
 
 #include <QFont>
@@ -394,6 +395,8 @@ void GlyphOutlines_Clear() {
     const QSet<QString> Families = R.ProgramFamilies;
     R = TRegistry();
     R.ProgramFamilies = Families;
+    // Kept outlines would no longer be known as glyphs: they are made (and noted) again.
+    Nuo4OutlineInputsChanged();
 }
 
 void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPainterPath& APath,

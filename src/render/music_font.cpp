@@ -10,6 +10,7 @@
 #include "format/doc_options.h"
 #include "render/glyph_outlines.h"
 #include "render/note_style.h"
+#include "render/outline_cache.h"
 
 // Resources of a static library are registered explicitly; the initializer lives in the
 // global namespace.
@@ -99,6 +100,22 @@ char16_t CoreFont_NoteDigitCode(int ADigit, TNuo4DigitFace AFace) {
     return char16_t(CoreFont_FirstNoteDigit + CoreFont_NoteDigitFaceStride * Face + Digit);
 }
 
+// Tells the outline caches which fonts are now in force: family, size, style and unit of every
+// usage, as outlines read them.
+static void NoteFontsState(const TNuo4MusicFont& AFont) {
+    QByteArray State;
+    for (int U = 0; U < Nuo4FontUsageCount; ++U) {
+        const TKoFont& F = AFont.GetFontInfoPtr(TNuo4FontUsage(U))->Font;
+        const int32_t Head[3] = {int32_t(F.FamilyName.size()), int32_t(F.Style), int32_t(F.Unit)};
+        const double Size = F.Size;
+        State.append(reinterpret_cast<const char*>(Head), sizeof(Head));
+        State.append(reinterpret_cast<const char*>(&Size), sizeof(Size));
+        State.append(reinterpret_cast<const char*>(F.FamilyName.utf16()),
+                     F.FamilyName.size() * qsizetype(sizeof(char16_t)));
+    }
+    Nuo4OutlineInputSet(oiTextFonts, State.constData(), size_t(State.size()));
+}
+
 bool TrecNuo4CachedFontInfoItem::Check() const {
     if (FamilyName.isEmpty() && FamilyName_Init.isEmpty()) return true;
     return FamilyName.compare(FamilyName_Init, Qt::CaseInsensitive) == 0;
@@ -152,6 +169,8 @@ TNuo4MusicFont::TNuo4MusicFont(const QString& ACoreResourceName) {
         }
     }
     FontInfoArray[fuCore] = Core;
+    // A new music font: nothing kept from another one may serve it.
+    Nuo4OutlineInputsChanged();
 }
 
 TNuo4MusicFont::~TNuo4MusicFont() {
@@ -193,7 +212,10 @@ void TNuo4MusicFont::SetItem(TNuo4FontUsage AUsage, const TrecNuo4CachedFontInfo
                           Old.Font.Size != AItem.Font.Size || Old.Font.Style != AItem.Font.Style ||
                           Old.Font.Unit != AItem.Font.Unit;
     Old = AItem;
-    if (bChanged) CachedTextPathArray_Clear(AUsage);
+    if (bChanged) {
+        CachedTextPathArray_Clear(AUsage);
+        NoteFontsState(*this);
+    }
 }
 
 void TNuo4MusicFont::FontInfoArray_Set(TNuo4FontUsage AUsage, const TKoFont& AFont,
@@ -263,6 +285,7 @@ int TNuo4MusicFont::FontInfoArray_IndexOf(const QString& AFamilyName, double ASi
 void TNuo4MusicFont::FontInfoArray_Clear() {
     for (auto& Item : FontInfoArray) Item.Clear();
     CachedTextPathArray_ClearAll();
+    NoteFontsState(*this);
 }
 
 TrecNuo4FontInfos TNuo4MusicFont::GetFontInfos() const {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "render/outline_cache.h"
 
 namespace nuo4 {
 
@@ -78,6 +81,11 @@ void RebuildAll(const TrecNuo4DocOptions& O) {
             StyleTable[M][S] = S == nssNormal ? Base
                                               : TransformNoteStyle(Base, Subs[S].Sx, Subs[S].Sy,
                                                                    Subs[S].bItalic, Subs[S].bKeep);
+    // The table is a function of the options it is built from (the surface aside).
+    TrecNuo4DocOptions BuiltFrom;
+    std::memcpy(static_cast<void*>(&BuiltFrom), &O, sizeof(O));
+    BuiltFrom.DestGraphics = nullptr;
+    Nuo4OutlineInputSet(oiNoteStyles, &BuiltFrom, sizeof(BuiltFrom));
     bStyleTableBuilt = true;
 }
 

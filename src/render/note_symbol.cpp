@@ -1,12 +1,99 @@
 #include "render/note_symbol.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
 
 #include "format/doc_options.h"
 #include "render/music_font.h"
+#include "render/outline_cache.h"
 #include "render/symbol_types.h"
 
 namespace nuo4 {
+
+namespace {
+
+// What a note's seven paths and its layout box are made from: the pitches (spelled, with drum
+// characters), the duration, the style and dot and dash spacing of the main note, the chord's
+// and the grace notes' pitches and options, the parts suppressed, the chord sub style rule and
+// the surface's unit (the options, fonts and styles are in the cache's stamp). An absent chord
+// or grace part reads as the empty default, so most keys copy no list.
+struct TNoteOutlineKey {
+    TrecNuo4PureNote Main;
+    TrecNuo4ChordNote Chord;
+    TrecNuo4GraceNote Grace;
+    uint8_t Suppress = 0;
+    bool bForceChordSubStyle = true;
+    uint8_t Surface = 0;
+
+    static bool SamePitch(const TrecNuo4Pitch& A, const TrecNuo4Pitch& B) {
+        return A.Digit == B.Digit && A.Accidental == B.Accidental && A.Octave == B.Octave &&
+               A.DrumPitch == B.DrumPitch;
+    }
+    static bool SamePitches(const TNuo4Pitches& A, const TNuo4Pitches& B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end(), SamePitch);
+    }
+    bool operator==(const TNoteOutlineKey& O) const {
+        // The spacing compares bit by bit, as it is hashed.
+        return Suppress == O.Suppress && bForceChordSubStyle == O.bForceChordSubStyle &&
+               Surface == O.Surface && Main.Options.StyleIndex == O.Main.Options.StyleIndex &&
+               std::memcmp(Main.Options.RightLineSpacingCoefArray.data(),
+                           O.Main.Options.RightLineSpacingCoefArray.data(),
+                           sizeof(TRightLineSpacingCoefArray)) == 0 &&
+               Main.MusicNote.Duration == O.Main.MusicNote.Duration &&
+               SamePitch(Main.MusicNote.Pitch, O.Main.MusicNote.Pitch) &&
+               SamePitches(Chord.Pitches, O.Chord.Pitches) && Chord.Options == O.Chord.Options &&
+               SamePitches(Grace.Pitches, O.Grace.Pitches) && Grace.Options == O.Grace.Options;
+    }
+};
+
+struct TNoteOutlineKeyHash {
+    size_t operator()(const TNoteOutlineKey& K) const {
+        auto PitchBits = [](const TrecNuo4Pitch& P) {
+            return size_t(P.Digit) | size_t(P.Accidental) << 8 | size_t(uint8_t(P.Octave)) << 16 |
+                   size_t(P.DrumPitch.DrumChar) << 24;
+        };
+        size_t H = PitchBits(K.Main.MusicNote.Pitch) | size_t(K.Main.MusicNote.Duration) << 40 |
+                   size_t(K.Suppress) << 48 | size_t(K.Surface) << 56;
+        Nuo4OutlineHashMix(H, size_t(K.Main.Options.StyleIndex.MainStyle) << 8 |
+                                  K.Main.Options.StyleIndex.SubStyle);
+        for (const float F : K.Main.Options.RightLineSpacingCoefArray)
+            Nuo4OutlineHashMix(H, std::bit_cast<uint32_t>(F));
+        for (const TrecNuo4Pitch& P : K.Chord.Pitches) Nuo4OutlineHashMix(H, PitchBits(P));
+        for (const TrecNuo4Pitch& P : K.Grace.Pitches) Nuo4OutlineHashMix(H, PitchBits(P));
+        return H;
+    }
+};
+
+struct TNoteOutline {
+    TNuo4NotePaths Paths;
+    TGPRectF Bounds;  // the layout box of the note itself
+};
+
+std::shared_ptr<const TNoteOutline> KeptNoteOutline(const TNuo4SymbolNote& ANote) {
+    static TNuo4OutlineCache<TNoteOutlineKey, std::shared_ptr<const TNoteOutline>,
+                             TNoteOutlineKeyHash>
+        Cache;
+    const TKoGraphics* G = GetDestGraphics();
+    const TrecNuo4SymbolNote& R = ANote.SymbolRec;
+    TNoteOutlineKey Key{R.MainNote,
+                        {},
+                        {},
+                        ANote.GetElementSuppressFlags(),
+                        ANote.ForceChordSubStyle(),
+                        Nuo4OutlineSurfaceKey(G)};
+    if (R.ChordNote.IsPresent()) Key.Chord = R.ChordNote.Get();
+    if (R.GraceNote.IsPresent()) Key.Grace = R.GraceNote.Get();
+    return Cache.Get(Key, [&] {
+        auto O = std::make_shared<TNoteOutline>();
+        O->Paths = CreateSymbolNotePaths(G, R, Key.Suppress, Key.bForceChordSubStyle);
+        O->Bounds = GetBounds(R, Key.bForceChordSubStyle);
+        return std::shared_ptr<const TNoteOutline>(std::move(O));
+    });
+}
+
+}  // namespace
 
 // Most of a score's symbols are notes: with the allocator's word in front, a note fills a
 // 352-byte block of the heap; one byte more takes the next size up.
@@ -19,7 +106,7 @@ TNuo4SymbolNote::TNuo4SymbolNote(const TrecNuo4SymbolNote& ARec) {
 // ---- Slots --------------------------------------------------------------------------------------
 
 void TNuo4SymbolNote::CalcBounds(TGPRectF& ARect) {
-    ARect = GetBounds(SymbolRec, ForceChordSubStyle());
+    ARect = KeptNoteOutline(*this)->Bounds;
     CalcInfo.Bounds_Self.Layout = ARect;
     Update_Bounds_Total(false);
 }
@@ -33,14 +120,19 @@ uint8_t TNuo4SymbolNote::GetElementSuppressFlags() const {
 }
 
 void TNuo4SymbolNote::CreateElements() {
-    const TNuo4NotePaths P = CreateSymbolNotePaths(GetDestGraphics(), SymbolRec,
-                                                   GetElementSuppressFlags(), ForceChordSubStyle());
+    const std::shared_ptr<const TNoteOutline> O = KeptNoteOutline(*this);
+    const TNuo4NotePaths& P = O->Paths;
     // Always seven elements, so that the hide table can address them by slot; the empty ones
     // take no room.
     int Stored = 0;
     for (const QPainterPath& Path : P) Stored += Path.elementCount() != 0;
     ReserveElements(Stored);
     for (const QPainterPath& Path : P) AddElement_FillPath(Path);
+    // The bounds come with the paths: what CalcBounds would do with them, without a second
+    // look-up.
+    CalcInfo.Bounds_Self.Layout = O->Bounds;
+    Update_Bounds_Total(false);
+    KeepBoundsOfNewElements(O->Bounds);
 }
 
 bool TNuo4SymbolNote::UpdateElementsForAW() {
@@ -49,15 +141,12 @@ bool TNuo4SymbolNote::UpdateElementsForAW() {
     // paths built anew would be the ones the note already has.
     if (!WithRightline() && !WithRightDot()) return true;
     const uint8_t Suppress = GetElementSuppressFlags();
-    // Underlines of a dotted note end with its last dot.
-    const TNuo4NotePaths P =
-        CreatePureNotePaths(GetDestGraphics(), SymbolRec.MainNote,
-                            uint8_t(Suppress | ~(npfUnderlines | npfRightDots | npfRightLines)));
+    // The paths of the note as it now is; underlines of a dotted note end with its last dot.
+    const std::shared_ptr<const TNoteOutline> O = KeptNoteOutline(*this);
     for (const int Slot : {3, 4, 5})
-        ReplaceElement(Slot, TNuo4SymbolElement::Fill(P[size_t(Slot)]));
+        ReplaceElement(Slot, TNuo4SymbolElement::Fill(O->Paths[size_t(Slot)]));
     if (!(Suppress & npfGrace) && WithGrace())
-        ReplaceElement(6, TNuo4SymbolElement::Fill(CreateGraceGroupPath(
-                              GetDestGraphics(), SymbolRec, ForceChordSubStyle())));
+        ReplaceElement(6, TNuo4SymbolElement::Fill(O->Paths[6]));
     return true;
 }
 

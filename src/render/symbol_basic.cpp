@@ -1,8 +1,12 @@
 #include "render/symbol_basic.h"
 
+#include <memory>
+
 #include "format/doc_options.h"
+#include "render/music_font.h"
 #include "render/note_glyphs.h"
 #include "render/note_style.h"
+#include "render/outline_cache.h"
 
 namespace nuo4 {
 
@@ -20,17 +24,71 @@ bool DocIsScript() {
     return Nuo4DocOptions().Param_MainDigit.Face == dfFace3;
 }
 
+// What the outline of a bar line or a paragraph mark is made from: the kind, the bar line's
+// style, the note style and the surface's unit (the options and fonts are in the cache's
+// stamp).
+struct TBasicOutlineKey {
+    TNuo4SymbolType Kind = sbstNone;
+    TNuo4BarlineStyle Barline = blsNormal;
+    TrecNuo4NoteStyleIndex Style;
+    uint8_t Surface = 0;
+    bool operator==(const TBasicOutlineKey&) const = default;
+};
+
+struct TBasicOutlineKeyHash {
+    size_t operator()(const TBasicOutlineKey& K) const {
+        return size_t(K.Kind) | size_t(K.Barline) << 8 | size_t(K.Style.MainStyle) << 16 |
+               size_t(K.Style.SubStyle) << 24 | size_t(K.Surface) << 32;
+    }
+};
+
+struct TBasicOutline {
+    TNuo4SymbolPathes Items;
+    TGPRectF Bounds;  // as the builder measures them without building
+};
+
+template <class TMake>
+std::shared_ptr<const TBasicOutline> KeptBasicOutline(const TBasicOutlineKey& AKey, TMake&& AMake) {
+    static TNuo4OutlineCache<TBasicOutlineKey, std::shared_ptr<const TBasicOutline>,
+                             TBasicOutlineKeyHash>
+        Cache(1024);
+    return Cache.Get(AKey, [&] {
+        auto O = std::make_shared<TBasicOutline>();
+        AMake(*O);
+        return std::shared_ptr<const TBasicOutline>(std::move(O));
+    });
+}
+
+std::shared_ptr<const TBasicOutline> KeptBarlineOutline(const TrecNuo4SymbolBarline& ARec) {
+    const TBasicOutlineKey Key{sbstBarline, ARec.BarlineStyle, ARec.NoteStyleIndex,
+                               Nuo4OutlineSurfaceKey(GetDestGraphics())};
+    return KeptBasicOutline(Key, [&](TBasicOutline& O) {
+        TGPRectF B;
+        O.Items = SharedPathes(CreatePath_Barline(ARec, B, false, DocIsScript()));
+        CreatePath_Barline(ARec, O.Bounds, true, false);
+    });
+}
+
+std::shared_ptr<const TBasicOutline> KeptReturnOutline(const TrecNuo4NoteStyleIndex& AStyle) {
+    const TBasicOutlineKey Key{sbstReturn, blsNormal, AStyle,
+                               Nuo4OutlineSurfaceKey(GetDestGraphics())};
+    return KeptBasicOutline(Key, [&](TBasicOutline& O) {
+        TGPRectF B;
+        O.Items = SharedPathes(CreatePath_Return(AStyle, B, false));
+        CreatePath_Return(AStyle, O.Bounds, true);
+    });
+}
+
 }  // namespace
 
 // ---- Bar line -------------------------------------------------------------------------------
 
 void TNuo4SymbolBarline::CalcBounds(TGPRectF& ARect) {
-    CreatePath_Barline(FRec, ARect, true, false);
+    ARect = KeptBarlineOutline(FRec)->Bounds;
 }
 
 void TNuo4SymbolBarline::CreateElements() {
-    TGPRectF B;
-    AddElementsFromSymbolPathes(SharedPathes(CreatePath_Barline(FRec, B, false, DocIsScript())));
+    AddElementsFromSymbolPathes(KeptBarlineOutline(FRec)->Items);
 }
 
 // ---- Accompaniment marker -------------------------------------------------------------------
@@ -60,12 +118,11 @@ void TNuo4SymbolMeter::CreateElements() {
 // ---- Paragraph mark -------------------------------------------------------------------------
 
 void TNuo4SymbolReturn::CalcBounds(TGPRectF& ARect) {
-    CreatePath_Return(FRec.NoteStyleIndex, ARect, true);
+    ARect = KeptReturnOutline(FRec.NoteStyleIndex)->Bounds;
 }
 
 void TNuo4SymbolReturn::CreateElements() {
-    TGPRectF B;
-    AddElementsFromSymbolPathes(SharedPathes(CreatePath_Return(FRec.NoteStyleIndex, B, false)));
+    AddElementsFromSymbolPathes(KeptReturnOutline(FRec.NoteStyleIndex)->Items);
 }
 
 // ---- Standard text --------------------------------------------------------------------------

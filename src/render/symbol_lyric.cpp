@@ -4,12 +4,16 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "format/doc_options.h"
 #include "render/music_font.h"
 #include "render/note_style.h"
+#include "render/outline_cache.h"
 
 namespace nuo4 {
 
@@ -111,14 +115,74 @@ QPainterPath BuildLyricOutline(const TLyricOutlineKey& K) {
 }
 
 QPainterPath SharedLyricOutline(const TrecNuo4LyricLayout& L) {
+    static std::mutex Lock;
     static std::unordered_map<TLyricOutlineKey, QPainterPath, TLyricOutlineKeyHash> Kept;
     TLyricOutlineKey Key = OutlineKey(L);
-    if (auto It = Kept.find(Key); It != Kept.end()) return It->second;
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        if (auto It = Kept.find(Key); It != Kept.end()) return It->second;
+    }
+    QPainterPath Path = BuildLyricOutline(Key);
+    const std::lock_guard<std::mutex> Guard(Lock);
     // A bound on what long sessions keep; dropping the outlines only ends their sharing.
     if (Kept.size() >= 4096) Kept.clear();
-    QPainterPath Path = BuildLyricOutline(Key);
     Kept.emplace(std::move(Key), Path);
     return Path;
+}
+
+// What a lyric's layout and outline are made from: its texts, the centred range, the verse
+// index, the font usage and scale, and the surface's unit (the options and fonts are in the
+// cache's stamp). The underline counts do not reach either.
+struct TLyricRecordKey {
+    std::u16string Text, VerseIndex;
+    TKoRange Centred;
+    float Scale = 1;
+    TNuo4FontUsage Font = fuLyric;
+    uint8_t Surface = 0;
+    // The scale compares bit by bit, as it is hashed.
+    bool operator==(const TLyricRecordKey& O) const {
+        return Text == O.Text && VerseIndex == O.VerseIndex && Centred == O.Centred &&
+               std::bit_cast<uint32_t>(Scale) == std::bit_cast<uint32_t>(O.Scale) &&
+               Font == O.Font && Surface == O.Surface;
+    }
+};
+
+struct TLyricRecordKeyHash {
+    size_t operator()(const TLyricRecordKey& K) const {
+        size_t H = std::hash<std::u16string>()(K.Text);
+        Nuo4OutlineHashMix(H, std::hash<std::u16string>()(K.VerseIndex));
+        Nuo4OutlineHashMix(
+            H, size_t(uint32_t(K.Centred.StartIndex)) << 32 | uint32_t(K.Centred.Length));
+        Nuo4OutlineHashMix(
+            H, size_t(std::bit_cast<uint32_t>(K.Scale)) << 16 | size_t(K.Font) << 8 | K.Surface);
+        return H;
+    }
+};
+
+// A lyric's layout with the outline made from it; the outline is empty without lyric text.
+struct TLyricOutline {
+    TrecNuo4LyricLayout Layout;
+    QPainterPath Path;
+};
+
+std::shared_ptr<const TLyricOutline> KeptLyricOutline(const TKoGraphics* G,
+                                                      const TrecNuo4SymbolLyric& ARec) {
+    static TNuo4OutlineCache<TLyricRecordKey, std::shared_ptr<const TLyricOutline>,
+                             TLyricRecordKeyHash>
+        Cache;
+    const TrecNuo4SymbolPureLyricData& D = ARec.Data.Get();
+    const TLyricRecordKey Key{D.Text,
+                              ARec.VerseIndexText.Get(),
+                              D.TextCenteredRange,
+                              ARec.ExtraData.Scale,
+                              ARec.ExtraData.FontUsage,
+                              Nuo4OutlineSurfaceKey(G)};
+    return Cache.Get(Key, [&] {
+        auto R = std::make_shared<TLyricOutline>();
+        R->Layout = GetLyricLayout(G, ARec);
+        if (!R->Layout.LyricText.isEmpty()) R->Path = SharedLyricOutline(R->Layout);
+        return std::shared_ptr<const TLyricOutline>(std::move(R));
+    });
 }
 
 bool EndsWithCompressibleBiaoDian(const QString& AText) {
@@ -338,7 +402,7 @@ void TNuo4SymbolLyric::AcceptRec() {
 }
 
 TrecNuo4LyricLayout TNuo4SymbolLyric::GetLayout() const {
-    return GetLyricLayout(GetDestGraphics(), SymbolRec);
+    return KeptLyricOutline(GetDestGraphics(), SymbolRec)->Layout;
 }
 
 void TNuo4SymbolLyric::CalcBounds(TGPRectF& ARect) {
@@ -358,10 +422,11 @@ void TNuo4SymbolLyric::CreateElements() {
     const TKoGraphics* G = GetDestGraphics();
     // A lyric is measured once per update: the bounds come from the layout the path is built
     // from.
-    const TrecNuo4LyricLayout L = GetLyricLayout(G, SymbolRec);
-    const QPainterPath P = CreatePath_Lyric(G, SymbolRec, L, Nuo4LyricPreviewUnderlines());
+    const std::shared_ptr<const TLyricOutline> O = KeptLyricOutline(G, SymbolRec);
+    const QPainterPath P =
+        Nuo4LyricPreviewUnderlines() ? CreatePath_Lyric(G, SymbolRec, O->Layout, true) : O->Path;
     if (!P.isEmpty()) AddElement_FillPath(P);
-    KeepBoundsOfNewElements(L.Bounds);
+    KeepBoundsOfNewElements(O->Layout.Bounds);
 }
 
 TrecNuo4LyricUnderlineCommonParams TNuo4SymbolLyric::Underline_GetCommonParams() const {
