@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct TFont {
 };
 
 struct TRegistry {
+    // Counts every change of what Split can find: a split made before a change is stale.
+    uint64_t Epoch = 0;
     std::vector<TPending> Pending;
     QSet<QByteArray> Noted;  // font, glyph and placement already noted
     std::vector<TFont> Fonts;
@@ -125,6 +128,7 @@ void RegisterPending() {
     std::vector<TPending> Todo;
     Todo.swap(R.Pending);
     for (const TPending& A : Todo) Register(R, A);
+    ++R.Epoch;
 }
 
 // The longest noted glyph whose outline starts at element AStart of APath in one cell of keys.
@@ -193,22 +197,64 @@ struct TPlaced {
     int Start = 0;   // its elements in the path
 };
 
-void Split(const QPainterPath& APath, std::vector<TPlaced>& APlaced, QPainterPath& ARest) {
+// The splits of the paths drawn lately. A page draws the same few shared outlines (note digits,
+// bar lines, the texts of the music font's cache) over and over, build after build: each is
+// read contour by contour once. A path is named by its data, which the kept copy holds: while
+// an entry lives no other path can have that address, and a change of the path detaches it.
+struct TSplitMemo {
+    QPainterPath Path;
+    uint64_t Epoch = 0;
+    std::vector<TPlaced> Placed;  // offsets as in the path itself
+    QPainterPath Rest;
+    bool bRest = false;
+};
+using TSplitMemoMap = std::unordered_map<const void*, TSplitMemo>;
+
+// Two generations: a full one becomes the old one, and what the old one held that was not
+// drawn again meanwhile goes with it; what the last draws used stays.
+constexpr size_t SplitMemoGeneration = 2048;
+struct TSplitMemos {
+    TSplitMemoMap Current, Old;
+};
+
+TSplitMemos& SplitMemos() {
+    static auto* M = new TSplitMemos;
+    return *M;
+}
+
+const void* PathIdentity(const QPainterPath& APath) {
+    // A path is its shared data's pointer and nothing else.
+    static_assert(sizeof(QPainterPath) == sizeof(void*));
+    const void* D = nullptr;
+    std::memcpy(&D, &APath, sizeof D);
+    return D;
+}
+
+const TSplitMemo& SplitOnce(const QPainterPath& APath) {
     RegisterPending();
-    const TRegistry& R = Registry();
-    const int N = APath.elementCount();
-    for (int I = 0; I < N;) {
-        const int C = ContourLength(APath, I);
-        const int M = C >= 2 ? Match(R, APath, I, C) : -1;
-        if (M >= 0) {
-            const TEntry& E = R.Entries[size_t(M)];
-            APlaced.push_back({M, QPointF(APath.elementAt(I)) - E.First, I});
-            I += int(E.Rel.size());
-        } else {
-            CopyContour(APath, I, C, ARest);
-            I += C;
-        }
+    const uint64_t Epoch = Registry().Epoch;
+    TSplitMemos& Memos = SplitMemos();
+    const void* Id = PathIdentity(APath);
+    if (const auto It = Memos.Current.find(Id); It != Memos.Current.end()) {
+        if (It->second.Epoch == Epoch) return It->second;
+        Memos.Current.erase(It);
     }
+    if (Memos.Current.size() >= SplitMemoGeneration) {
+        Memos.Old = std::move(Memos.Current);
+        Memos.Current = TSplitMemoMap();
+    }
+    if (const auto It = Memos.Old.find(Id); It != Memos.Old.end()) {
+        TSplitMemo M = std::move(It->second);
+        Memos.Old.erase(It);
+        if (M.Epoch == Epoch) return Memos.Current[Id] = std::move(M);
+    }
+    TSplitMemo& M = Memos.Current[Id];
+    M.Path = APath;
+    M.Epoch = Epoch;
+    Split(APath, M.Placed, M.Rest);
+    M.bRest = !M.Rest.isEmpty();
+    M.Rest.setFillRule(Qt::WindingFill);
+    return M;
 }
 
 QTransform Linear(const QTransform& M) {
@@ -227,6 +273,7 @@ QPointF Origin(const TEntry& E, const TPlaced& P) {
 
 // Glyphs of one font and one linear placement, drawn as one run each.
 void DrawGlyphRuns(QPainter& APainter, const std::vector<TPlaced>& APlaced, const QColor& AColor) {
+    if (APlaced.empty()) return;
     const TRegistry& R = Registry();
     std::vector<bool> Done(APlaced.size(), false);
     APainter.save();
@@ -392,23 +439,60 @@ void GlyphOutlines_NoteProgramFamily(const QString& AFamily) {
 void GlyphOutlines_Clear() {
     TRegistry& R = Registry();
     const QSet<QString> Families = R.ProgramFamilies;
+    const uint64_t Epoch = R.Epoch;
     R = TRegistry();
     R.ProgramFamilies = Families;
+    R.Epoch = Epoch + 1;
+    SplitMemos() = TSplitMemos();
 }
 
 void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPainterPath& APath,
                             const QColor& AColor) {
+    GlyphOutlines_FillPath(APainter, ADevice, APath, QPointF(), AColor);
+}
+
+void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPainterPath& APath,
+                            QPointF AOffset, const QColor& AColor) {
+    const bool bMoved = !AOffset.isNull();
+    if (ADevice == tdSvg) {
+        // Texts are joined by their positions in the path as drawn: it is split as such.
+        const QPainterPath P = bMoved ? APath.translated(AOffset) : APath;
+        std::vector<TPlaced> Placed;
+        QPainterPath Rest;
+        Split(P, Placed, Rest);
+        DrawSvgTexts(APainter, P, Placed, AColor, Rest);
+        if (!Rest.isEmpty()) {
+            Rest.setFillRule(Qt::WindingFill);
+            APainter.fillPath(Rest, AColor);
+        }
+        return;
+    }
+    if (APath.isEmpty()) return;
+    const TSplitMemo& M = SplitOnce(APath);
+    if (ADevice == tdPdf || ADevice == tdRaster) {
+        if (!bMoved) {
+            DrawGlyphRuns(APainter, M.Placed, AColor);
+        } else {
+            // Each glyph where the moved path has it: its first point moved, less the noted one.
+            const TRegistry& R = Registry();
+            std::vector<TPlaced> Placed = M.Placed;
+            for (TPlaced& P : Placed) {
+                const QPainterPath::Element& El = APath.elementAt(P.Start);
+                P.Offset = QPointF(El.x + AOffset.x(), El.y + AOffset.y()) -
+                           R.Entries[size_t(P.Entry)].First;
+            }
+            DrawGlyphRuns(APainter, Placed, AColor);
+        }
+    }
+    if (!M.bRest) return;
+    if (!bMoved) return APainter.fillPath(M.Rest, AColor);
+    // The rest of the moved path, made from its moved points as a split of it makes it.
+    const QPainterPath P = APath.translated(AOffset);
     std::vector<TPlaced> Placed;
     QPainterPath Rest;
-    Split(APath, Placed, Rest);
-    if (ADevice == tdPdf || ADevice == tdRaster)
-        DrawGlyphRuns(APainter, Placed, AColor);
-    else if (ADevice == tdSvg)
-        DrawSvgTexts(APainter, APath, Placed, AColor, Rest);
-    if (!Rest.isEmpty()) {
-        Rest.setFillRule(Qt::WindingFill);
-        APainter.fillPath(Rest, AColor);
-    }
+    Split(P, Placed, Rest);
+    Rest.setFillRule(Qt::WindingFill);
+    APainter.fillPath(Rest, AColor);
 }
 
 TrecGlyphOutlinesSplit GlyphOutlines_Split(const QPainterPath& APath) {
