@@ -197,6 +197,33 @@ struct TPlaced {
     int Start = 0;   // its elements in the path
 };
 
+// Glyphs of one font and one linear placement, drawn as one run with that placement.
+struct TGlyphRunItem {
+    QGlyphRun Run;
+    QTransform Linear;
+};
+std::vector<TGlyphRunItem> GlyphRunsOf(const std::vector<TPlaced>& APlaced);
+void PaintGlyphRuns(QPainter& APainter, const std::vector<TGlyphRunItem>& ARuns,
+                    const QColor& AColor);
+
+void Split(const QPainterPath& APath, std::vector<TPlaced>& APlaced, QPainterPath& ARest) {
+    RegisterPending();
+    const TRegistry& R = Registry();
+    const int N = APath.elementCount();
+    for (int I = 0; I < N;) {
+        const int C = ContourLength(APath, I);
+        const int M = C >= 2 ? Match(R, APath, I, C) : -1;
+        if (M >= 0) {
+            const TEntry& E = R.Entries[size_t(M)];
+            APlaced.push_back({M, QPointF(APath.elementAt(I)) - E.First, I});
+            I += int(E.Rel.size());
+        } else {
+            CopyContour(APath, I, C, ARest);
+            I += C;
+        }
+    }
+}
+
 // The splits of the paths drawn lately. A page draws the same few shared outlines (note digits,
 // bar lines, the texts of the music font's cache) over and over, build after build: each is
 // read contour by contour once. A path is named by its data, which the kept copy holds: while
@@ -207,6 +234,9 @@ struct TSplitMemo {
     std::vector<TPlaced> Placed;  // offsets as in the path itself
     QPainterPath Rest;
     bool bRest = false;
+    // The glyph runs of the path where it is, made at its first fill as a glyph-run device.
+    std::vector<TGlyphRunItem> Runs;
+    bool bRuns = false;
 };
 using TSplitMemoMap = std::unordered_map<const void*, TSplitMemo>;
 
@@ -230,7 +260,7 @@ const void* PathIdentity(const QPainterPath& APath) {
     return D;
 }
 
-const TSplitMemo& SplitOnce(const QPainterPath& APath) {
+TSplitMemo& SplitOnce(const QPainterPath& APath) {
     RegisterPending();
     const uint64_t Epoch = Registry().Epoch;
     TSplitMemos& Memos = SplitMemos();
@@ -272,13 +302,10 @@ QPointF Origin(const TEntry& E, const TPlaced& P) {
 }
 
 // Glyphs of one font and one linear placement, drawn as one run each.
-void DrawGlyphRuns(QPainter& APainter, const std::vector<TPlaced>& APlaced, const QColor& AColor) {
-    if (APlaced.empty()) return;
+std::vector<TGlyphRunItem> GlyphRunsOf(const std::vector<TPlaced>& APlaced) {
+    std::vector<TGlyphRunItem> Runs;
     const TRegistry& R = Registry();
     std::vector<bool> Done(APlaced.size(), false);
-    APainter.save();
-    APainter.setPen(AColor);
-    const QTransform World = APainter.worldTransform();
     for (size_t I = 0; I < APlaced.size(); ++I) {
         if (Done[I]) continue;
         const TEntry& E0 = R.Entries[size_t(APlaced[I].Entry)];
@@ -295,12 +322,24 @@ void DrawGlyphRuns(QPainter& APainter, const std::vector<TPlaced>& APlaced, cons
             Glyphs.push_back(E.Glyph);
             Positions.push_back(Inv.map(Origin(E, APlaced[J])));
         }
-        QGlyphRun Run;
-        Run.setRawFont(R.Fonts[size_t(E0.Font)].Raw);
-        Run.setGlyphIndexes(Glyphs);
-        Run.setPositions(Positions);
-        APainter.setWorldTransform(L * World);
-        APainter.drawGlyphRun(QPointF(0, 0), Run);
+        TGlyphRunItem& Item = Runs.emplace_back();
+        Item.Run.setRawFont(R.Fonts[size_t(E0.Font)].Raw);
+        Item.Run.setGlyphIndexes(Glyphs);
+        Item.Run.setPositions(Positions);
+        Item.Linear = L;
+    }
+    return Runs;
+}
+
+void PaintGlyphRuns(QPainter& APainter, const std::vector<TGlyphRunItem>& ARuns,
+                    const QColor& AColor) {
+    if (ARuns.empty()) return;
+    APainter.save();
+    APainter.setPen(AColor);
+    const QTransform World = APainter.worldTransform();
+    for (const TGlyphRunItem& Item : ARuns) {
+        APainter.setWorldTransform(Item.Linear * World);
+        APainter.drawGlyphRun(QPointF(0, 0), Item.Run);
     }
     APainter.restore();
 }
@@ -468,10 +507,12 @@ void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPa
         return;
     }
     if (APath.isEmpty()) return;
-    const TSplitMemo& M = SplitOnce(APath);
+    TSplitMemo& M = SplitOnce(APath);
     if (ADevice == tdPdf || ADevice == tdRaster) {
         if (!bMoved) {
-            DrawGlyphRuns(APainter, M.Placed, AColor);
+            if (!M.bRuns) M.Runs = GlyphRunsOf(M.Placed);
+            M.bRuns = true;
+            PaintGlyphRuns(APainter, M.Runs, AColor);
         } else {
             // Each glyph where the moved path has it: its first point moved, less the noted one.
             const TRegistry& R = Registry();
@@ -481,7 +522,7 @@ void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPa
                 P.Offset = QPointF(El.x + AOffset.x(), El.y + AOffset.y()) -
                            R.Entries[size_t(P.Entry)].First;
             }
-            DrawGlyphRuns(APainter, Placed, AColor);
+            PaintGlyphRuns(APainter, GlyphRunsOf(Placed), AColor);
         }
     }
     if (!M.bRest) return;
