@@ -242,16 +242,17 @@ TEST(GlyphOutlines, RefilledAndMovedPathsLookLikeTheirFreshCopies) {
                 << O.x() << ", " << O.y() << " round " << Round;
     }
     // A glyph's outline placed before the glyph is noted: an outline first, a glyph once noted.
-    const QRawFont Raw = QRawFont::fromFont(QFont(QStringLiteral("楷体"), 40));
-    const QList<quint32> Glyph = Raw.glyphIndexesForString(QStringLiteral("椰"));
+    const QRawFont Raw = QRawFont::fromFont(QFont(QStringLiteral("DejaVu Sans"), 40));
+    const QList<quint32> Glyph = Raw.glyphIndexesForString(QStringLiteral("g"));
     ASSERT_EQ(Glyph.size(), 1);
+    ASSERT_NE(Glyph[0], 0u);
     QTransform ToPath;
     ToPath.translate(12.25, 30.5);
     ToPath.scale(0.125, 0.125);
     const QPainterPath Q = ToPath.map(Raw.pathForGlyph(Glyph[0]));
     const QImage Before = Image([&](TKoGraphics& G) { G.FillPath(Q, 0xFF000000u); });
-    GlyphOutlines_NoteGlyph(Raw, Glyph[0], QPainterPath(), ToPath, QStringLiteral("椰"));
-    EXPECT_EQ(GlyphOutlines_Split(Q).Chars, QStringLiteral("椰"));
+    GlyphOutlines_NoteGlyph(Raw, Glyph[0], QPainterPath(), ToPath, QStringLiteral("g"));
+    EXPECT_EQ(GlyphOutlines_Split(Q).Chars, QStringLiteral("g"));
     const QImage After = Image([&](TKoGraphics& G) { G.FillPath(Fresh(Q), 0xFF000000u); });
     EXPECT_TRUE(Image([&](TKoGraphics& G) { G.FillPath(Q, 0xFF000000u); }) == After);
     EXPECT_FALSE(Before == After);
