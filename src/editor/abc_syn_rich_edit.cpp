@@ -219,10 +219,15 @@ std::u16string TKoABCSynRichEdit::ReadControlText() const {
 }
 
 const std::u16string& TKoABCSynRichEdit::GetABCText() const {
-    if (bTextStale) {
-        FText = ReadControlText();
+    if (bTextStale || !FText) {
+        FText = std::make_shared<const std::u16string>(ReadControlText());
         bTextStale = false;
     }
+    return *FText;
+}
+
+std::shared_ptr<const std::u16string> TKoABCSynRichEdit::GetABCTextShared() const {
+    (void)GetABCText();
     return FText;
 }
 
@@ -269,7 +274,7 @@ bool TKoABCSynRichEdit::ReplaceText(const TNuo4ABCTextReplaceItems& AItems) {
     }
     New.append(Old, std::min(Pos, Old.size()));
     NoteTouched(Sorted, Old, New);
-    FText = std::move(New);
+    FText = std::make_shared<const std::u16string>(std::move(New));
     bApplyingOwnEdit = true;
     FHighlighter->SetSuspended(true);
     // Whoever follows the control's text and caret hears of the replacements once, after
@@ -303,7 +308,7 @@ bool TKoABCSynRichEdit::ReplaceText(const TNuo4ABCTextReplaceItems& AItems) {
     bApplyingOwnEdit = false;
     emit textChanged();
     if (textCursor().position() != CaretBefore) emit cursorPositionChanged();
-    assert(FText == ReadControlText());
+    assert(*FText == ReadControlText());
     document()->setModified(true);
     return true;
 }

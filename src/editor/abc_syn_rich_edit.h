@@ -77,6 +77,9 @@ class TKoABCSynRichEdit : public QPlainTextEdit {
     // control: the edits made here update it, any other change of the control marks it for
     // reading again. The reference lasts until the next change of the text.
     const std::u16string& GetABCText() const;
+    // The same text as a shared, never changed copy: kept by the undo ring and the crash report
+    // at no cost (an edit makes a new text).
+    std::shared_ptr<const std::u16string> GetABCTextShared() const;
     int32_t GetTextLength() const;
     TKoRange GetSelection() const;
     void SetSelection(TKoRange ASelection);
@@ -147,7 +150,7 @@ class TKoABCSynRichEdit : public QPlainTextEdit {
     std::unique_ptr<TNuo4SimpleBuffer> FSimpleBuffer;
     bool FCompiled = false;
     int FChangeEventsDisabled = 0;
-    mutable std::u16string FText;
+    mutable std::shared_ptr<const std::u16string> FText;
     mutable bool bTextStale = true;
     bool bApplyingOwnEdit = false;
     // The text ranges (current positions, ascending, apart) own edits changed since the colours

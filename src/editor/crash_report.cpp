@@ -12,7 +12,6 @@
 #include <cstring>
 #include <exception>
 
-#include "format/abc_common.h"
 #include "format/score_file_save.h"
 
 namespace nuo4 {
@@ -67,6 +66,59 @@ void WriteNumber(int AFd, long AValue) {
     } while (V != 0 && I > 1);
     if (bNegative) Buf[--I] = '-';
     WriteAll(AFd, Buf + I, sizeof Buf - size_t(I));
+}
+
+// The score text as the report's file holds it (UTF-8 with a byte-order mark, every line break
+// CR LF), handed to AOut in pieces of a buffer on the stack: no allocation, so a signal handler
+// may call it.
+template <typename TOut>
+void EncodeScoreText(std::u16string_view AText, TOut&& AOut) {
+    char Buf[4096];
+    size_t N = 0;
+    auto Put = [&](const char* AData, size_t ALength) {
+        if (N + ALength > sizeof Buf) {
+            AOut(Buf, N);
+            N = 0;
+        }
+        std::memcpy(Buf + N, AData, ALength);
+        N += ALength;
+    };
+    Put("\xEF\xBB\xBF", 3);
+    const size_t Size = AText.size();
+    for (size_t I = 0; I < Size; ++I) {
+        uint32_t Cp = AText[I];
+        if (Cp == u'\r' || Cp == u'\n') {
+            if (Cp == u'\r' && I + 1 < Size && AText[I + 1] == u'\n') ++I;
+            Put("\r\n", 2);
+            continue;
+        }
+        if (Cp >= 0xD800 && Cp <= 0xDBFF && I + 1 < Size && AText[I + 1] >= 0xDC00 &&
+            AText[I + 1] <= 0xDFFF) {
+            Cp = 0x10000 + ((Cp - 0xD800) << 10) + (AText[I + 1] - 0xDC00);
+            ++I;
+        } else if (Cp >= 0xD800 && Cp <= 0xDFFF) {
+            Cp = 0xFFFD;
+        }
+        char U[4];
+        size_t L = 0;
+        if (Cp < 0x80) {
+            U[L++] = char(Cp);
+        } else if (Cp < 0x800) {
+            U[L++] = char(0xC0 | (Cp >> 6));
+            U[L++] = char(0x80 | (Cp & 0x3F));
+        } else if (Cp < 0x10000) {
+            U[L++] = char(0xE0 | (Cp >> 12));
+            U[L++] = char(0x80 | ((Cp >> 6) & 0x3F));
+            U[L++] = char(0x80 | (Cp & 0x3F));
+        } else {
+            U[L++] = char(0xF0 | (Cp >> 18));
+            U[L++] = char(0x80 | ((Cp >> 12) & 0x3F));
+            U[L++] = char(0x80 | ((Cp >> 6) & 0x3F));
+            U[L++] = char(0x80 | (Cp & 0x3F));
+        }
+        Put(U, L);
+    }
+    if (N > 0) AOut(Buf, N);
 }
 
 void SignalHandler(int ASignal) {
@@ -131,19 +183,13 @@ void TNuo4CrashReport::Setup(const std::string& AFolder) {
 }
 
 void TNuo4CrashReport::SetScoreText(std::u16string_view AText) {
+    SetScoreText(std::make_shared<const std::u16string>(AText));
+}
+
+void TNuo4CrashReport::SetScoreText(std::shared_ptr<const std::u16string> AText) {
     const int Next = 1 - FPublished;
-    std::string& B = FScoreBytes[Next];
-    B.assign("\xEF\xBB\xBF");
-    const std::string U = ABC_ToUtf8(AText);
-    B.reserve(U.size() + U.size() / 16 + 4);
-    for (size_t I = 0; I < U.size(); ++I) {
-        if (U[I] == '\r' || U[I] == '\n') {
-            if (U[I] == '\r' && I + 1 < U.size() && U[I + 1] == '\n') ++I;
-            B += "\r\n";
-        } else {
-            B += U[I];
-        }
-    }
+    // The slot not published may go: the handler reads the other.
+    FScoreText[Next] = std::move(AText);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     FPublished = Next;
 }
@@ -193,10 +239,12 @@ void TNuo4CrashReport::WriteSignalReport(int ASignal) {
         ::backtrace_symbols_fd(Frames, N, Fd);
         bText = ::close(Fd) == 0 && ::rename(FTextTemp.c_str(), FTextPath.c_str()) == 0;
     }
-    const std::string& Score = FScoreBytes[FPublished];
+    const std::u16string* Score = FScoreText[FPublished].get();
     Fd = ::open(FScoreTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (Fd >= 0) {
-        WriteAll(Fd, Score.data(), Score.size());
+        if (Score)
+            EncodeScoreText(
+                *Score, [Fd](const char* AData, size_t ALength) { WriteAll(Fd, AData, ALength); });
         bScore = ::close(Fd) == 0 && ::rename(FScoreTemp.c_str(), FScorePath.c_str()) == 0;
     }
     // What was written, for the message at the next start.
@@ -225,7 +273,11 @@ TrecNuo4CrashReportResult TNuo4CrashReport::HandleException(std::string_view AMe
     R.bReported = true;
     MakeFolders(FFolder);
     R.bTextWritten = WriteFileAtomic(FTextPath, R.Message + "\n\n" + StackTrace(), R.TextError);
-    R.bScoreWritten = WriteFileAtomic(FScorePath, FScoreBytes[FPublished], R.ScoreError);
+    std::string Score;
+    if (const std::u16string* T = FScoreText[FPublished].get())
+        EncodeScoreText(*T,
+                        [&](const char* AData, size_t ALength) { Score.append(AData, ALength); });
+    R.bScoreWritten = WriteFileAtomic(FScorePath, Score, R.ScoreError);
     std::string Picture;
     if (FGrabPicture) {
         try {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,11 @@ class TNuo4CrashReport {
 
     // Prepares the three paths in AFolder (created when a report is written).
     void Setup(const std::string& AFolder);
-    // The score text as it stands (editor line breaks); kept as UTF-8 with a byte-order mark
-    // and CR LF breaks, ready for the signal handler.
+    // The score text as it stands (editor line breaks), written as UTF-8 with a byte-order mark
+    // and CR LF breaks. The shared text is only held (it is never changed once made): a
+    // keystroke does not copy a long score for the report.
     void SetScoreText(std::u16string_view AText);
+    void SetScoreText(std::shared_ptr<const std::u16string> AText);
     // Installs the fatal-signal handlers (on an alternate stack, so a stack overflow is
     // reported too) and the terminate handler.
     void Install();
@@ -69,8 +72,8 @@ class TNuo4CrashReport {
   private:
     TNuo4CrashReport() = default;
     std::string FFolder, FTextPath, FTextTemp, FScorePath, FScoreTemp, FPicturePath, FPendingPath;
-    // Two copies of the text: the handler reads the published one while the other is refilled.
-    std::string FScoreBytes[2];
+    // Two holders of the text: the handler reads the published one while the other is set.
+    std::shared_ptr<const std::u16string> FScoreText[2];
     volatile int FPublished = 0;
     int32_t FExceptionCount = 0;
     std::function<std::string()> FGrabPicture;

@@ -65,7 +65,7 @@ void TFormNuo4Main::EnableSafety(const QString& AStateFolder,
 
     TNuo4CrashReport& C = TNuo4CrashReport::Instance();
     C.Setup(Folder);
-    C.SetScoreText(ABCSynRichEdit->GetABCText());
+    C.SetScoreText(ABCSynRichEdit->GetABCTextShared());
     // The hooks outlive no window: a report after it has gone takes no picture and prints.
     const QPointer<TFormNuo4Main> Self(this);
     C.SetHooks(
@@ -95,7 +95,7 @@ void TFormNuo4Main::EnableSafety(const QString& AStateFolder,
 
 void TFormNuo4Main::OnTextChangedForSafety() {
     if (!FRecoveryStore) return;
-    TNuo4CrashReport::Instance().SetScoreText(ABCSynRichEdit->GetABCText());
+    TNuo4CrashReport::Instance().SetScoreText(ABCSynRichEdit->GetABCTextShared());
     const int64_t Now = MonotonicMs();
     if (FRecoveryPendingSinceMs < 0) FRecoveryPendingSinceMs = Now;
     const int64_t Left = FRecoveryPendingSinceMs + RecoveryMaxDelayMs - Now;

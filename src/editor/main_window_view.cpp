@@ -164,7 +164,7 @@ void TFormNuo4Main::PutUndoSnapshot() {
     if (!FUndoRedoBuffer) return;
     TrecNuo4UndoRedoItem I;
     const TNuo4SimpleBuffer* B = GetSimpleBuffer();
-    I.Initialize(ABCSynRichEdit->GetABCText(),
+    I.Initialize(ABCSynRichEdit->GetABCTextShared(),
                  B ? B->InternalStatus.Selection : TrecNuo4Selection(),
                  B ? B->InternalStatus.Highlight : TrecNuo4Highlight());
     FUndoRedoBuffer->PutItem(I);
@@ -180,7 +180,7 @@ void TFormNuo4Main::ResetUndoRing() {
 void TFormNuo4Main::RestoreSnapshot(const TrecNuo4UndoRedoItem* AItem) {
     if (!AItem) return;
     // Through one edit block of the control: its own history stays, the modified flag is ours.
-    ABCSynRichEdit->ReplaceAllText(AItem->ABCText);
+    ABCSynRichEdit->ReplaceAllText(AItem->ABCText.Get());
     CheckModifiedAgainstSaved();
     DoRedraw(!ScoreTabShown(), false);
     if (TNuo4SimpleBuffer* B = GetSimpleBuffer()) {

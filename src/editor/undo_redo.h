@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,39 @@
 
 namespace nuo4 {
 
+// A score text that is never changed once made, held by whoever needs it: a snapshot of the
+// editor's text costs no copy of a long score.
+class TNuo4SharedText {
+  public:
+    TNuo4SharedText() = default;
+    explicit TNuo4SharedText(std::shared_ptr<const std::u16string> AText)
+        : FText(std::move(AText)) {}
+    const std::u16string& Get() const { return FText ? *FText : Empty(); }
+    operator const std::u16string&() const { return Get(); }
+    bool operator==(const std::u16string& AText) const { return Get() == AText; }
+    const std::shared_ptr<const std::u16string>& Shared() const { return FText; }
+
+  private:
+    static const std::u16string& Empty() {
+        static const std::u16string E;
+        return E;
+    }
+    std::shared_ptr<const std::u16string> FText;
+};
+
 struct TrecNuo4UndoRedoItem {
-    std::u16string ABCText;
+    TNuo4SharedText ABCText;
     TrecNuo4Selection Selection;
     TrecNuo4Highlight Highlight;
 
     void Initialize(std::u16string AABCText, const TrecNuo4Selection& ASelection,
                     const TrecNuo4Highlight& AHighlight) {
-        ABCText = std::move(AABCText);
+        Initialize(std::make_shared<const std::u16string>(std::move(AABCText)), ASelection,
+                   AHighlight);
+    }
+    void Initialize(std::shared_ptr<const std::u16string> AABCText,
+                    const TrecNuo4Selection& ASelection, const TrecNuo4Highlight& AHighlight) {
+        ABCText = TNuo4SharedText(std::move(AABCText));
         Selection = ASelection;
         Highlight = AHighlight;
     }

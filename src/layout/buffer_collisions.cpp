@@ -114,6 +114,16 @@ std::vector<int32_t> Nuo4MarkCollisionErrors(const TNuo4SimpleBuffer& B) {
     return It == GCollisionErrors.end() ? std::vector<int32_t>() : It->second;
 }
 
+std::vector<int32_t> Nuo4MarkCollisionErrorsIn(const TNuo4SimpleBuffer& B, int32_t AFirst,
+                                               int32_t ALast) {
+    const std::lock_guard<std::mutex> Lock(GCollisionErrorsLock);
+    const auto It = GCollisionErrors.find(&B);
+    if (It == GCollisionErrors.end()) return {};
+    const std::vector<int32_t>& E = It->second;
+    return std::vector<int32_t>(std::lower_bound(E.begin(), E.end(), AFirst),
+                                std::upper_bound(E.begin(), E.end(), ALast));
+}
+
 void Nuo4AvoidCollisions(TNuo4SimpleBuffer& B) {
     if (!Nuo4EngraveOptions().bAvoidCollisions) return;
     const int32_t NA = B.Attach_GetCount();

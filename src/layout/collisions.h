@@ -18,6 +18,9 @@ std::vector<std::pair<int32_t, int32_t>> Nuo4FindMarkCollisions(TNuo4SimpleBuffe
 // sorted, kept beside the buffer until its next check (any thread).
 void Nuo4RulesCheck_MarkCollisions(TNuo4SimpleBuffer& B);
 std::vector<int32_t> Nuo4MarkCollisionErrors(const TNuo4SimpleBuffer& B);
+// Those from AFirst to ALast (a page's attachments): what the page needs, not the score's list.
+std::vector<int32_t> Nuo4MarkCollisionErrorsIn(const TNuo4SimpleBuffer& B, int32_t AFirst,
+                                               int32_t ALast);
 void Nuo4ForgetMarkCollisions(const TNuo4SimpleBuffer& B);
 
 }  // namespace nuo4

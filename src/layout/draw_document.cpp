@@ -13,6 +13,7 @@
 #include "layout/layout_paragraphs.h"
 #include "layout/layout_system.h"
 #include "layout/simple_buffer.h"
+#include "render/glyph_outlines.h"
 #include "render/music_font.h"
 #include "render/note_style.h"
 #include "render/note_symbol.h"
@@ -30,13 +31,25 @@ QString Q(const std::u16string& S) {
     return QString::fromUtf16(S.data(), qsizetype(S.size()));
 }
 
+// APath moved by AOffset, drawn as the moved copy would be; a surface that keeps text reads the
+// glyphs of the path itself, once for all the places it is drawn at.
+void FillPathAt(TKoGraphics& G, const QPainterPath& APath, QPointF AOffset, TGPColor AColor) {
+    const TKoTextDevice D = TextDeviceOf(G.Painter());
+    if (D == tdNone || APath.isEmpty())
+        return G.FillPath(AOffset.isNull() ? APath : APath.translated(AOffset), AColor);
+    GlyphOutlines_FillPath(*G.Painter(), D, APath, AOffset, ToQColor(AColor));
+}
+
 // An auxiliary text with its reference point; returns its bounds.
 TGPRectF DrawAuxText(TKoGraphics& G, const QString& AText, TGPPointF APt, TTextRectPos APos,
                      TGPColor AColor) {
+    // The text's path kept at the origin, filled where it goes: the same path for every place
+    // lets the surface read its glyphs once.
     TGPRectF Bounds;
-    const QPainterPath P = MusicFont_GetTextPath_AtPos(fuAuxInfo, AText, APt, APos, Bounds);
-    G.FillPath(P, AColor);
-    return Bounds;
+    const QPainterPath P =
+        MusicFont_GetTextPath_AtPos(fuAuxInfo, AText, TGPPointF(0, 0), APos, Bounds);
+    FillPathAt(G, P, APt, AColor);
+    return Bounds.translated(APt);
 }
 
 bool PageOk(const TNuo4SimpleBuffer& B, int32_t APage) {
@@ -44,6 +57,57 @@ bool PageOk(const TNuo4SimpleBuffer& B, int32_t APage) {
 }
 bool LineOk(const TNuo4SimpleBuffer& B, int32_t ALine) {
     return ALine >= 0 && ALine < int32_t(B.LineInfoArray.size());
+}
+
+// The system that holds a line, -1 when none: systems hold increasing, disjoint line ranges.
+int32_t SystemIndexOfLine(const TNuo4SimpleBuffer& B, int32_t ALine) {
+    const auto& S = B.SystemLineInfoArray;
+    const auto It = std::upper_bound(S.begin(), S.end(), ALine, [](int32_t V, const auto& Sys) {
+        return V < Sys.LineIndexRange.StartIndex;
+    });
+    if (It == S.begin() || !std::prev(It)->LineIndexRange.Contains(ALine)) return -1;
+    return int32_t(std::prev(It) - S.begin());
+}
+
+// What the lines of one page draw share, gathered once for the page.
+struct TPageDrawInfo {
+    bool bMultiParts = false;
+    // The marks the rules check asks for on the page: the attachments (sorted) and, in the
+    // order of their lists, the bar lines and the symbols out of the page.
+    std::vector<int32_t> ErrorAttaches, ErrorBarlines, ErrorOutOfPage;
+};
+
+TPageDrawInfo GetPageDrawInfo(TNuo4SimpleBuffer& B, TKoRange ALines, bool bRulesMarks) {
+    TPageDrawInfo I;
+    I.bMultiParts = IsMultiParts(B.SystemLineInfoArray);
+    if (!bRulesMarks || !ALines.IsNonEmpty()) return I;
+    // The basic symbols of all the lines: what a line asks of the lists is in there.
+    int32_t Lo = -1, Hi = -1;
+    for (int32_t L = std::max(0, ALines.StartIndex);
+         L <= ALines.EndIndex() && L < int32_t(B.LineInfoArray.size()); ++L) {
+        const TKoRange R = B.LineInfoArray[size_t(L)].BasicIndexRange;
+        if (!R.IsNonEmpty()) continue;
+        Lo = Lo < 0 ? R.StartIndex : std::min(Lo, R.StartIndex);
+        Hi = std::max(Hi, R.EndIndex());
+    }
+    if (Lo < 0) return I;
+    const TKoRange Basic = TKoRange::FromStartEnd(Lo, Hi);
+    for (const int32_t A : B.RulesCheckResult_ErrorArray_Barline)
+        if (Basic.Contains(A)) I.ErrorBarlines.push_back(A);
+    for (const int32_t A : B.RulesCheckResult_ErrorArray_OutOfPage)
+        if (Basic.Contains(A)) I.ErrorOutOfPage.push_back(A);
+    const std::vector<int32_t> Attaches = B.Attach_GetIndexesOfBasicRange(Basic);
+    if (Attaches.empty()) return I;
+    const int32_t First = Attaches.front(), Last = Attaches.back();
+    for (const auto* List :
+         {&B.RulesCheckResult_ErrorArray_Lyric, &B.RulesCheckResult_ErrorArray_AttachBrace,
+          &B.RulesCheckResult_ErrorArray_Arc})
+        for (const int32_t A : *List)
+            if (A >= First && A <= Last) I.ErrorAttaches.push_back(A);
+    const std::vector<int32_t> Collisions = Nuo4MarkCollisionErrorsIn(B, First, Last);
+    I.ErrorAttaches.insert(I.ErrorAttaches.end(), Collisions.begin(), Collisions.end());
+    std::sort(I.ErrorAttaches.begin(), I.ErrorAttaches.end());
+    return I;
 }
 
 // Keeps the surface of the current drawing in the document options for the time of a call.
@@ -179,11 +243,9 @@ std::vector<TrecNuo4LineMarker> GetLineMarkers(TNuo4SimpleBuffer& B, int32_t ALi
             R.push_back({u'J', bShortBar ? Red : Blue});
         }
     }
-    for (const auto& S : B.SystemLineInfoArray)
-        if (S.LineIndexRange.Length > 1 && S.LineIndexRange.Contains(ALine)) {
-            R.push_back({u'M', Grey});
-            break;
-        }
+    if (const int32_t S = SystemIndexOfLine(B, ALine);
+        S >= 0 && B.SystemLineInfoArray[size_t(S)].LineIndexRange.Length > 1)
+        R.push_back({u'M', Grey});
     return R;
 }
 
@@ -324,8 +386,42 @@ void DrawPageNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t APage, TGPColo
                 TGPPointF(P.Width / 2, P.Height - P.MarginBottom / 2), rpMiddleMiddle, AColor);
 }
 
-void Draw_BarNumberAndLineNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine,
-                                 bool bBarlineNumber, bool bLineNumber) {
+namespace {
+
+// The number of a measure of a line: with several parts, also its number among the measures of
+// all systems, taken from the line's own system (a measure belongs to one line only).
+std::u16string BarNumberOfMeasure(const TNuo4SimpleBuffer& B, const TPageDrawInfo& AInfo,
+                                  int32_t ALine, int32_t AMeasure) {
+    if (!AInfo.bMultiParts) {
+        const std::string S = std::to_string(AMeasure + 1);
+        return std::u16string(S.begin(), S.end());
+    }
+    // The line answers when no line before it holds the measure (one split by a return may
+    // begin on the line before); lines hold increasing measures.
+    bool bFirst = true;
+    for (int32_t L = ALine - 1; L >= 0; --L) {
+        const TrecNuo4LineInfoItem& Prev = B.LineInfoArray[size_t(L)];
+        if (Prev.IsEmpty() || Prev.MeasureIndexRange.Length <= 0) continue;
+        bFirst = !Prev.MeasureIndexRange.Contains(AMeasure) &&
+                 Prev.MeasureIndexRange.EndIndex() < AMeasure;
+        break;
+    }
+    const int32_t S = SystemIndexOfLine(B, ALine);
+    const std::vector<int32_t> None;
+    const auto& Lines = S >= 0 ? B.SystemLineInfoArray[size_t(S)].NonEmptyLineArray : None;
+    if (!bFirst || std::find(Lines.begin(), Lines.end(), ALine) == Lines.end())
+        return GetBarNumberOfMeasure(B.SystemLineInfoArray, B.LineInfoArray, AMeasure);
+    const int32_t Within = AMeasure - B.LineInfoArray[size_t(ALine)].MeasureIndexRange.StartIndex;
+    const std::string T =
+        std::to_string(AMeasure + 1) + "(" +
+        std::to_string(B.SystemLineInfoArray[size_t(S)].MeasureIndexRange_System.StartIndex +
+                       Within + 1) +
+        ")";
+    return std::u16string(T.begin(), T.end());
+}
+
+void DrawBarNumberAndLineNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine,
+                                bool bBarlineNumber, bool bLineNumber, const TPageDrawInfo& AInfo) {
     if (!LineOk(B, ALine) || B.Basic_GetCount() == 0) return;
     const TrecNuo4LineInfoItem& L = B.LineInfoArray[ALine];
     const TGPSizeF D = DocDigitSize();
@@ -346,35 +442,41 @@ void Draw_BarNumberAndLineNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t A
             if (!First) continue;
             const TGPPointF Pt = First->Pos() + TGPPointF(A.BarNumberOffsetCoefX * D.width(),
                                                           A.BarNumberOffsetCoefY * D.height());
-            DrawAuxText(G, Q(GetBarNumberOfMeasure(B.SystemLineInfoArray, B.LineInfoArray, M)), Pt,
-                        rpLeftBaseline,
+            DrawAuxText(G, Q(BarNumberOfMeasure(B, AInfo, ALine, M)), Pt, rpLeftBaseline,
                         MeasureHasDurationError(B.MeasureInfoArray[M]) ? A.BarNumberErrorColor
                                                                        : A.BarNumberColor);
         }
 }
 
-void Draw_RulesCheckMarks_Line(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine) {
+void DrawRulesCheckMarks_Line(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine,
+                              const TPageDrawInfo& AInfo) {
     if (!LineOk(B, ALine) || !Nuo4AuxInfoSettings().bShowRulesCheckMark) return;
     const TKoRange R = B.LineInfoArray[ALine].BasicIndexRange;
     auto Mark = [&](TNuo4Symbol* S, double AOffset) {
         if (S) StrokeLine(G, GetRulesCheckMarkLine(S->BoundsWithPos(), AOffset), MarkColor, 0.5);
     };
     // The line's own attachments that one of the lists names, in attach-buffer order.
-    std::vector<int32_t> Errors;
-    for (const auto* List :
-         {&B.RulesCheckResult_ErrorArray_Lyric, &B.RulesCheckResult_ErrorArray_AttachBrace,
-          &B.RulesCheckResult_ErrorArray_Arc})
-        Errors.insert(Errors.end(), List->begin(), List->end());
-    const std::vector<int32_t> Collisions = Nuo4MarkCollisionErrors(B);
-    Errors.insert(Errors.end(), Collisions.begin(), Collisions.end());
-    std::sort(Errors.begin(), Errors.end());
+    const std::vector<int32_t>& Errors = AInfo.ErrorAttaches;
     if (!Errors.empty())
         for (const int32_t A : B.Attach_GetIndexesOfBasicRange(R))
             if (std::binary_search(Errors.begin(), Errors.end(), A)) Mark(B.Attach_GetSymbol(A), 0);
-    for (int32_t I : B.RulesCheckResult_ErrorArray_Barline)
+    for (int32_t I : AInfo.ErrorBarlines)
         if (R.Contains(I)) Mark(B.Basic_GetSymbol(I), 1);
-    for (int32_t I : B.RulesCheckResult_ErrorArray_OutOfPage)
+    for (int32_t I : AInfo.ErrorOutOfPage)
         if (R.Contains(I)) Mark(B.Basic_GetSymbol(I), 0);
+}
+
+}  // namespace
+
+void Draw_BarNumberAndLineNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine,
+                                 bool bBarlineNumber, bool bLineNumber) {
+    DrawBarNumberAndLineNumber(B, G, ALine, bBarlineNumber, bLineNumber,
+                               GetPageDrawInfo(B, TKoRange(ALine, 1), false));
+}
+
+void Draw_RulesCheckMarks_Line(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine) {
+    if (!LineOk(B, ALine) || !Nuo4AuxInfoSettings().bShowRulesCheckMark) return;
+    DrawRulesCheckMarks_Line(B, G, ALine, GetPageDrawInfo(B, TKoRange(ALine, 1), true));
 }
 
 void Draw_AllSymbols_Page(TNuo4SimpleBuffer& B, TKoGraphics& G, TNuo4OutputDest ADest,
@@ -411,17 +513,18 @@ void Draw_AllSymbols_Page(TNuo4SimpleBuffer& B, TKoGraphics& G, TNuo4OutputDest 
     const TGPPointF PageOrigin = APageIndex < int32_t(B.PageRectArray_View.size())
                                      ? B.PageRectArray_View[APageIndex].topLeft()
                                      : TGPPointF();
+    const TPageDrawInfo Info = GetPageDrawInfo(B, Lines, bDisplay && A.bShowRulesCheckMark);
     for (int32_t L = Lines.StartIndex; L <= Lines.EndIndex(); ++L) {
         if (!LineOk(B, L)) continue;
         const TrecNuo4LineInfoItem& Line = B.LineInfoArray[L];
         if (bDisplay && !RectIsEmpty(B.ScoreArea) &&
             !Line.Bounds.Black.translated(PageOrigin).intersects(B.ScoreArea))
             continue;
-        Draw_BarNumberAndLineNumber(B, G, L, bBarlineNumber, bLineNumber);
+        DrawBarNumberAndLineNumber(B, G, L, bBarlineNumber, bLineNumber, Info);
         Draw_Basic(B, G, ADest, Line.BasicIndexRange);
         Draw_Attach(B, G, ADest, Line.BasicIndexRange);
         Draw_LyricUnderlines(B, G, Line.BasicIndexRange, A.InkColor);
-        if (bDisplay) Draw_RulesCheckMarks_Line(B, G, L);
+        if (bDisplay) DrawRulesCheckMarks_Line(B, G, L, Info);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct TFont {
 };
 
 struct TRegistry {
+    // Counts every change of what Split can find: a split made before a change is stale.
+    uint64_t Epoch = 0;
     std::vector<TPending> Pending;
     QSet<QByteArray> Noted;  // font, glyph and placement already noted
     std::vector<TFont> Fonts;
@@ -126,6 +129,7 @@ void RegisterPending() {
     std::vector<TPending> Todo;
     Todo.swap(R.Pending);
     for (const TPending& A : Todo) Register(R, A);
+    ++R.Epoch;
 }
 
 // The longest noted glyph whose outline starts at element AStart of APath in one cell of keys.
@@ -194,6 +198,15 @@ struct TPlaced {
     int Start = 0;   // its elements in the path
 };
 
+// Glyphs of one font and one linear placement, drawn as one run with that placement.
+struct TGlyphRunItem {
+    QGlyphRun Run;
+    QTransform Linear;
+};
+std::vector<TGlyphRunItem> GlyphRunsOf(const std::vector<TPlaced>& APlaced);
+void PaintGlyphRuns(QPainter& APainter, const std::vector<TGlyphRunItem>& ARuns,
+                    const QColor& AColor);
+
 void Split(const QPainterPath& APath, std::vector<TPlaced>& APlaced, QPainterPath& ARest) {
     RegisterPending();
     const TRegistry& R = Registry();
@@ -212,6 +225,69 @@ void Split(const QPainterPath& APath, std::vector<TPlaced>& APlaced, QPainterPat
     }
 }
 
+// The splits of the paths drawn lately. A page draws the same few shared outlines (note digits,
+// bar lines, the texts of the music font's cache) over and over, build after build: each is
+// read contour by contour once. A path is named by its data, which the kept copy holds: while
+// an entry lives no other path can have that address, and a change of the path detaches it.
+struct TSplitMemo {
+    QPainterPath Path;
+    uint64_t Epoch = 0;
+    std::vector<TPlaced> Placed;  // offsets as in the path itself
+    QPainterPath Rest;
+    bool bRest = false;
+    // The glyph runs of the path where it is, made at its first fill as a glyph-run device.
+    std::vector<TGlyphRunItem> Runs;
+    bool bRuns = false;
+};
+using TSplitMemoMap = std::unordered_map<const void*, TSplitMemo>;
+
+// Two generations: a full one becomes the old one, and what the old one held that was not
+// drawn again meanwhile goes with it; what the last draws used stays.
+constexpr size_t SplitMemoGeneration = 2048;
+struct TSplitMemos {
+    TSplitMemoMap Current, Old;
+};
+
+TSplitMemos& SplitMemos() {
+    static auto* M = new TSplitMemos;
+    return *M;
+}
+
+const void* PathIdentity(const QPainterPath& APath) {
+    // A path is its shared data's pointer and nothing else.
+    static_assert(sizeof(QPainterPath) == sizeof(void*));
+    const void* D = nullptr;
+    std::memcpy(&D, &APath, sizeof D);
+    return D;
+}
+
+TSplitMemo& SplitOnce(const QPainterPath& APath) {
+    RegisterPending();
+    const uint64_t Epoch = Registry().Epoch;
+    TSplitMemos& Memos = SplitMemos();
+    const void* Id = PathIdentity(APath);
+    if (const auto It = Memos.Current.find(Id); It != Memos.Current.end()) {
+        if (It->second.Epoch == Epoch) return It->second;
+        Memos.Current.erase(It);
+    }
+    if (Memos.Current.size() >= SplitMemoGeneration) {
+        Memos.Old = std::move(Memos.Current);
+        Memos.Current = TSplitMemoMap();
+    }
+    if (const auto It = Memos.Old.find(Id); It != Memos.Old.end()) {
+        TSplitMemo M = std::move(It->second);
+        Memos.Old.erase(It);
+        if (M.Epoch == Epoch) return Memos.Current[Id] = std::move(M);
+    }
+    TSplitMemo& M = Memos.Current[Id];
+    M.Path = APath;
+    M.Epoch = Epoch;
+    Split(APath, M.Placed, M.Rest);
+    M.bRest = !M.Rest.isEmpty();
+    M.Rest.setFillRule(Qt::WindingFill);
+    return M;
+}
+
 QTransform Linear(const QTransform& M) {
     return QTransform(M.m11(), M.m12(), M.m21(), M.m22(), 0, 0);
 }
@@ -227,12 +303,10 @@ QPointF Origin(const TEntry& E, const TPlaced& P) {
 }
 
 // Glyphs of one font and one linear placement, drawn as one run each.
-void DrawGlyphRuns(QPainter& APainter, const std::vector<TPlaced>& APlaced, const QColor& AColor) {
+std::vector<TGlyphRunItem> GlyphRunsOf(const std::vector<TPlaced>& APlaced) {
+    std::vector<TGlyphRunItem> Runs;
     const TRegistry& R = Registry();
     std::vector<bool> Done(APlaced.size(), false);
-    APainter.save();
-    APainter.setPen(AColor);
-    const QTransform World = APainter.worldTransform();
     for (size_t I = 0; I < APlaced.size(); ++I) {
         if (Done[I]) continue;
         const TEntry& E0 = R.Entries[size_t(APlaced[I].Entry)];
@@ -249,12 +323,24 @@ void DrawGlyphRuns(QPainter& APainter, const std::vector<TPlaced>& APlaced, cons
             Glyphs.push_back(E.Glyph);
             Positions.push_back(Inv.map(Origin(E, APlaced[J])));
         }
-        QGlyphRun Run;
-        Run.setRawFont(R.Fonts[size_t(E0.Font)].Raw);
-        Run.setGlyphIndexes(Glyphs);
-        Run.setPositions(Positions);
-        APainter.setWorldTransform(L * World);
-        APainter.drawGlyphRun(QPointF(0, 0), Run);
+        TGlyphRunItem& Item = Runs.emplace_back();
+        Item.Run.setRawFont(R.Fonts[size_t(E0.Font)].Raw);
+        Item.Run.setGlyphIndexes(Glyphs);
+        Item.Run.setPositions(Positions);
+        Item.Linear = L;
+    }
+    return Runs;
+}
+
+void PaintGlyphRuns(QPainter& APainter, const std::vector<TGlyphRunItem>& ARuns,
+                    const QColor& AColor) {
+    if (ARuns.empty()) return;
+    APainter.save();
+    APainter.setPen(AColor);
+    const QTransform World = APainter.worldTransform();
+    for (const TGlyphRunItem& Item : ARuns) {
+        APainter.setWorldTransform(Item.Linear * World);
+        APainter.drawGlyphRun(QPointF(0, 0), Item.Run);
     }
     APainter.restore();
 }
@@ -393,25 +479,64 @@ void GlyphOutlines_NoteProgramFamily(const QString& AFamily) {
 void GlyphOutlines_Clear() {
     TRegistry& R = Registry();
     const QSet<QString> Families = R.ProgramFamilies;
+    const uint64_t Epoch = R.Epoch;
     R = TRegistry();
     R.ProgramFamilies = Families;
+    R.Epoch = Epoch + 1;
+    SplitMemos() = TSplitMemos();
     // Kept outlines would no longer be known as glyphs: they are made (and noted) again.
     Nuo4OutlineInputsChanged();
 }
 
 void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPainterPath& APath,
                             const QColor& AColor) {
+    GlyphOutlines_FillPath(APainter, ADevice, APath, QPointF(), AColor);
+}
+
+void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPainterPath& APath,
+                            QPointF AOffset, const QColor& AColor) {
+    const bool bMoved = !AOffset.isNull();
+    if (ADevice == tdSvg) {
+        // Texts are joined by their positions in the path as drawn: it is split as such.
+        const QPainterPath P = bMoved ? APath.translated(AOffset) : APath;
+        std::vector<TPlaced> Placed;
+        QPainterPath Rest;
+        Split(P, Placed, Rest);
+        DrawSvgTexts(APainter, P, Placed, AColor, Rest);
+        if (!Rest.isEmpty()) {
+            Rest.setFillRule(Qt::WindingFill);
+            APainter.fillPath(Rest, AColor);
+        }
+        return;
+    }
+    if (APath.isEmpty()) return;
+    TSplitMemo& M = SplitOnce(APath);
+    if (ADevice == tdPdf || ADevice == tdRaster) {
+        if (!bMoved) {
+            if (!M.bRuns) M.Runs = GlyphRunsOf(M.Placed);
+            M.bRuns = true;
+            PaintGlyphRuns(APainter, M.Runs, AColor);
+        } else {
+            // Each glyph where the moved path has it: its first point moved, less the noted one.
+            const TRegistry& R = Registry();
+            std::vector<TPlaced> Placed = M.Placed;
+            for (TPlaced& P : Placed) {
+                const QPainterPath::Element& El = APath.elementAt(P.Start);
+                P.Offset = QPointF(El.x + AOffset.x(), El.y + AOffset.y()) -
+                           R.Entries[size_t(P.Entry)].First;
+            }
+            PaintGlyphRuns(APainter, GlyphRunsOf(Placed), AColor);
+        }
+    }
+    if (!M.bRest) return;
+    if (!bMoved) return APainter.fillPath(M.Rest, AColor);
+    // The rest of the moved path, made from its moved points as a split of it makes it.
+    const QPainterPath P = APath.translated(AOffset);
     std::vector<TPlaced> Placed;
     QPainterPath Rest;
-    Split(APath, Placed, Rest);
-    if (ADevice == tdPdf || ADevice == tdRaster)
-        DrawGlyphRuns(APainter, Placed, AColor);
-    else if (ADevice == tdSvg)
-        DrawSvgTexts(APainter, APath, Placed, AColor, Rest);
-    if (!Rest.isEmpty()) {
-        Rest.setFillRule(Qt::WindingFill);
-        APainter.fillPath(Rest, AColor);
-    }
+    Split(P, Placed, Rest);
+    Rest.setFillRule(Qt::WindingFill);
+    APainter.fillPath(Rest, AColor);
 }
 
 TrecGlyphOutlinesSplit GlyphOutlines_Split(const QPainterPath& APath) {

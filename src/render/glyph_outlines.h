@@ -44,6 +44,10 @@ void GlyphOutlines_Clear();
 // Fills APath on a text device: the noted glyphs in it as text, the rest as outlines.
 void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPainterPath& APath,
                             const QColor& AColor);
+// The same for APath moved by AOffset, as if APath.translated(AOffset) were given: a path kept
+// at the origin and drawn at many places is read once.
+void GlyphOutlines_FillPath(QPainter& APainter, TKoTextDevice ADevice, const QPainterPath& APath,
+                            QPointF AOffset, const QColor& AColor);
 
 // How a path splits (for tests): the glyphs found and the elements left as outlines.
 struct TrecGlyphOutlinesSplit {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "format/abc_buffer.h"
@@ -203,4 +204,56 @@ TEST(GlyphOutlines, MovedTextOutlinesSplitIntoTheirGlyphs) {
     const TrecGlyphOutlinesSplit T = GlyphOutlines_Split(Slanted);
     EXPECT_TRUE(T.Chars.isEmpty());
     EXPECT_EQ(T.RestElementCount, Slanted.elementCount());
+}
+
+// A path filled again, or kept at the origin and filled at an offset, looks exactly like its
+// moved copy filled afresh; a glyph noted after a path was first filled is drawn as a glyph the
+// next time that same path is filled.
+TEST(GlyphOutlines, RefilledAndMovedPathsLookLikeTheirFreshCopies) {
+    Nuo4Render_Init();
+    auto Image = [](const std::function<void(TKoGraphics&)>& ADraw) {
+        QImage Img(300, 300, QImage::Format_RGB32);
+        Img.setDotsPerMeterX(qRound(120 / 0.0254));
+        Img.setDotsPerMeterY(qRound(120 / 0.0254));
+        Img.fill(Qt::white);
+        QPainter P(&Img);
+        TKoGraphics G(&P);
+        PrepareGraphics(G, 1.0);
+        ADraw(G);
+        return Img;
+    };
+    auto Fresh = [](const QPainterPath& A) {
+        QPainterPath R;
+        R.addPath(A);
+        R.setFillRule(A.fillRule());
+        return R;
+    };
+    const TKoFont F = TKoGDIPlusFont::CreateFont(QStringLiteral("楷体"), 4.2, 0);
+    QPainterPath P = TKoGDIPlusPath::CreateTextPath_AtLT(F, QStringLiteral("茉莉"), QPointF(3, 7));
+    P.addRect(QRectF(1, 1, 2, 1));
+    const QPointF Offsets[] = {{0, 0}, {11.125, -3.5}, {20.3, 30.7}};
+    for (const QPointF O : Offsets) {
+        const QImage Expected =
+            Image([&](TKoGraphics& G) { G.FillPath(Fresh(P.translated(O)), 0xFF000000u); });
+        for (int Round = 0; Round < 2; ++Round)
+            EXPECT_TRUE(Image([&](TKoGraphics& G) {
+                            GlyphOutlines_FillPath(*G.Painter(), tdRaster, P, O, Qt::black);
+                        }) == Expected)
+                << O.x() << ", " << O.y() << " round " << Round;
+    }
+    // A glyph's outline placed before the glyph is noted: an outline first, a glyph once noted.
+    const QRawFont Raw = QRawFont::fromFont(QFont(QStringLiteral("DejaVu Sans"), 40));
+    const QList<quint32> Glyph = Raw.glyphIndexesForString(QStringLiteral("g"));
+    ASSERT_EQ(Glyph.size(), 1);
+    ASSERT_NE(Glyph[0], 0u);
+    QTransform ToPath;
+    ToPath.translate(12.25, 30.5);
+    ToPath.scale(0.125, 0.125);
+    const QPainterPath Q = ToPath.map(Raw.pathForGlyph(Glyph[0]));
+    const QImage Before = Image([&](TKoGraphics& G) { G.FillPath(Q, 0xFF000000u); });
+    GlyphOutlines_NoteGlyph(Raw, Glyph[0], QPainterPath(), ToPath, QStringLiteral("g"));
+    EXPECT_EQ(GlyphOutlines_Split(Q).Chars, QStringLiteral("g"));
+    const QImage After = Image([&](TKoGraphics& G) { G.FillPath(Fresh(Q), 0xFF000000u); });
+    EXPECT_TRUE(Image([&](TKoGraphics& G) { G.FillPath(Q, 0xFF000000u); }) == After);
+    EXPECT_FALSE(Before == After);
 }
