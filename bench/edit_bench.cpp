@@ -157,10 +157,9 @@ void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Origina
         }
         std::u16string T = Original;
         ApplyTextReplaceItems(T, R.Items);
-        bool bLyricsReused = false;
-        TNuo4ABCBuffer ABC =
-            Previous ? Nuo4ScanAfterEdit(T, *Previous, &bLyricsReused) : TNuo4ABCBuffer(T);
-        Reused += bLyricsReused ? 1 : 0;
+        TrecNuo4ScanReuseInfo Reuse;
+        TNuo4ABCBuffer ABC = Previous ? Nuo4ScanAfterEdit(T, *Previous, &Reuse) : TNuo4ABCBuffer(T);
+        Reused += Reuse.bLyricsReused ? 1 : 0;
         TNuo4SimpleBuffer B(&ABC);
         Previous.reset();
         B.InternalStatus.Selection = R.NewSelection;

@@ -214,9 +214,10 @@ TKoRangeArray ABC_Scan_GetCommentRangeArray(TText AText) {
 
 TTwoDimArrayOfTKoRange ABC_Scan_GetNonCommentRangeArray(const TKoRangeArray& ALineRanges,
                                                         const TKoRangeArray& ACommentRanges,
-                                                        TText AText) {
+                                                        TText AText,
+                                                        std::vector<bool>* ALineHasComment) {
     TTwoDimArrayOfTKoRange Result;
-    ComputePieces(ALineRanges, ACommentRanges, AText, Result, nullptr);
+    ComputePieces(ALineRanges, ACommentRanges, AText, Result, ALineHasComment);
     return Result;
 }
 
@@ -298,6 +299,7 @@ TNuo4ABCBuffer::TNuo4ABCBuffer(TText AABCText, const TNuo4ABCSectionReaders& ARe
 void TNuo4ABCBuffer::Scan_OverAll() {
     LineRangeArray = ABC_Scan_GetLineRangeArray(FABCText, true);
     CommentRangeArray = ABC_Scan_GetCommentRangeArray(FABCText);
+    FHasBlockComment = FABCText.find(u"/*") != std::u16string::npos;
     ComputePieces(LineRangeArray, CommentRangeArray, FABCText, NonCommentRangesArrayArray,
                   &FLineHasComment);
     GetAllLinesType();
@@ -309,98 +311,90 @@ TKoRange TNuo4ABCBuffer::FirstPiece(int ALineIndex) const {
     return NonCommentRangesArrayArray[ALineIndex].front();
 }
 
-void TNuo4ABCBuffer::GetAllLinesType() {
+void TNuo4ABCBuffer::TLineTypeState::Pass(TNuo4ABCLineType AType) {
+    if (ABC_IsHeaderLineType(AType))
+        // Every _Start value is directly followed by its _Continue value.
+        Current = static_cast<TNuo4ABCLineType>(AType + 1);
+    else if (AType == altSectionVoice_Prefix_Start)
+        bVoicePrefixSeen = true;
+    else if (AType == altSectionLyrics_Prefix_Start)
+        bLyricsPrefixSeen = true;
+}
+
+// A line is typed from its first piece and the state the lines before it leave: its section
+// (by the last header), then whether it parses as an item of that section, then the prefix
+// lines of the voice and the lyrics ("seen" holds across the whole text), then the preamble.
+TNuo4ABCLineType TNuo4ABCBuffer::LineTypeOf(int ALine, TLineTypeState& AState) const {
+    if (!LineWithNonCommnet(ALine)) return altEmptyOrComment;
     const TText T = FABCText;
+    const TKoRange P = FirstPiece(ALine);
+    TNuo4ABCLineType Type;
+    TKoRange NameRange;
+    if (ABC_Scan_IsSectionHeader(T, P, Type, NameRange)) {
+        AState.Pass(Type);
+        return Type;
+    }
+    Type = AState.Current;
+    int32_t EndPos = -1;
+    switch (Type) {
+        case altSectionOptions_Continue: {
+            TrecNuo4ABCParseInfo_OptionItem Item;
+            if (FReaders.OptionItem(T, P, Item, true, EndPos)) Type = altSectionOptions_Item;
+            break;
+        }
+        case altSectionFonts_Continue: {
+            TrecNuo4ABCParseInfo_FontInfo Item;
+            if (FReaders.FontItem(T, P, Item, EndPos)) Type = altSectionFonts_Item;
+            break;
+        }
+        case altSectionTitle_Continue: {
+            TrecNUo4SectionTitleItem Item;
+            TNuo4ABCTokenInfoItems Tokens;
+            if (FReaders.TitleItem(T, P, Item, Tokens, EndPos)) Type = altSectionTitle_Item;
+            break;
+        }
+        case altSectionAttachments_Continue: {
+            TrecNuo4SectiontItemWithParseInfo_Attachments Item;
+            if (FReaders.AttachmentItem(T, P, Item, EndPos)) Type = altSectionAttachments_Item;
+            break;
+        }
+        case altSectionPage_Continue: {
+            TrecNuo4SectiontItemWithParseInfo_Page Item;
+            if (FReaders.PageItem(T, P, Item, EndPos)) Type = altSectionPage_Item;
+            break;
+        }
+        case altSectionVoice_Continue:
+            if (StartsWithVoicePrefix(T, P))
+                Type = altSectionVoice_Prefix_Start;
+            else if (AState.bVoicePrefixSeen)
+                Type = altSectionVoice_Prefix_Continue;
+            break;
+        case altSectionLyrics_Continue:
+            if (FReaders.VersePrefix(T, P))
+                Type = altSectionLyrics_Prefix_Start;
+            else if (AState.bLyricsPrefixSeen)
+                Type = altSectionLyrics_Prefix_Continue;
+            break;
+        case altSectionNone:
+            if (StartsWithVoicePrefix(T, P))
+                Type = altSectionNone_PrefixVoice_Start;
+            else if (FReaders.VersePrefix(T, P))
+                Type = altSectionNone_LyricsPrefix_Start;
+            else
+                Type = altSectionNone_PrefixNone;
+            break;
+        default:
+            break;
+    }
+    AState.Pass(Type);
+    return Type;
+}
+
+void TNuo4ABCBuffer::GetAllLinesType() {
     const int N = GetABCLinesCount();
-    LineTypeArray.assign(N, altEmptyOrComment);
-    FNoKeyWord = true;
-
-    // 1: empty lines, headers, and the section every other line stands in.
-    TNuo4ABCLineType Current = altSectionNone;
-    for (int I = 0; I < N; ++I) {
-        if (!LineWithNonCommnet(I)) continue;
-        TNuo4ABCLineType HeaderType;
-        TKoRange NameRange;
-        if (ABC_Scan_IsSectionHeader(T, FirstPiece(I), HeaderType, NameRange)) {
-            LineTypeArray[I] = HeaderType;
-            // Every _Start value is directly followed by its _Continue value.
-            Current = static_cast<TNuo4ABCLineType>(HeaderType + 1);
-            if (HeaderType != altSectionUnknown_Start) FNoKeyWord = false;
-        } else {
-            LineTypeArray[I] = Current;
-        }
-    }
-
-    // 2: lines that parse as items of their section.
-    for (int I = 0; I < N; ++I) {
-        const TKoRange P = FirstPiece(I);
-        int32_t EndPos = -1;
-        switch (LineTypeArray[I]) {
-            case altSectionOptions_Continue: {
-                TrecNuo4ABCParseInfo_OptionItem Item;
-                if (FReaders.OptionItem(T, P, Item, true, EndPos))
-                    LineTypeArray[I] = altSectionOptions_Item;
-                break;
-            }
-            case altSectionFonts_Continue: {
-                TrecNuo4ABCParseInfo_FontInfo Item;
-                if (FReaders.FontItem(T, P, Item, EndPos)) LineTypeArray[I] = altSectionFonts_Item;
-                break;
-            }
-            case altSectionTitle_Continue: {
-                TrecNUo4SectionTitleItem Item;
-                TNuo4ABCTokenInfoItems Tokens;
-                if (FReaders.TitleItem(T, P, Item, Tokens, EndPos))
-                    LineTypeArray[I] = altSectionTitle_Item;
-                break;
-            }
-            case altSectionAttachments_Continue: {
-                TrecNuo4SectiontItemWithParseInfo_Attachments Item;
-                if (FReaders.AttachmentItem(T, P, Item, EndPos))
-                    LineTypeArray[I] = altSectionAttachments_Item;
-                break;
-            }
-            case altSectionPage_Continue: {
-                TrecNuo4SectiontItemWithParseInfo_Page Item;
-                if (FReaders.PageItem(T, P, Item, EndPos)) LineTypeArray[I] = altSectionPage_Item;
-                break;
-            }
-            default:
-                break;
-        }
-    }
-
-    // 3: prefix lines of the voice and the lyrics; "seen" holds across the whole text.
-    bool bVoicePrefixSeen = false, bLyricsPrefixSeen = false;
-    for (int I = 0; I < N; ++I) {
-        if (LineTypeArray[I] == altSectionVoice_Continue) {
-            if (StartsWithVoicePrefix(T, FirstPiece(I))) {
-                LineTypeArray[I] = altSectionVoice_Prefix_Start;
-                bVoicePrefixSeen = true;
-            } else if (bVoicePrefixSeen) {
-                LineTypeArray[I] = altSectionVoice_Prefix_Continue;
-            }
-        } else if (LineTypeArray[I] == altSectionLyrics_Continue) {
-            if (FReaders.VersePrefix(T, FirstPiece(I))) {
-                LineTypeArray[I] = altSectionLyrics_Prefix_Start;
-                bLyricsPrefixSeen = true;
-            } else if (bLyricsPrefixSeen) {
-                LineTypeArray[I] = altSectionLyrics_Prefix_Continue;
-            }
-        }
-    }
-
-    // 4: the preamble.
-    for (int I = 0; I < N; ++I) {
-        if (LineTypeArray[I] != altSectionNone) continue;
-        const TKoRange P = FirstPiece(I);
-        if (StartsWithVoicePrefix(T, P))
-            LineTypeArray[I] = altSectionNone_PrefixVoice_Start;
-        else if (FReaders.VersePrefix(T, P))
-            LineTypeArray[I] = altSectionNone_LyricsPrefix_Start;
-        else
-            LineTypeArray[I] = altSectionNone_PrefixNone;
-    }
+    LineTypeArray.resize(size_t(N));
+    TLineTypeState State;
+    for (int I = 0; I < N; ++I) LineTypeArray[size_t(I)] = LineTypeOf(I, State);
 }
 
 // One walk gives every section its range: a section runs from its header to the line before
@@ -413,9 +407,11 @@ void TNuo4ABCBuffer::CalcSectionLineRanges() {
     std::fill(std::begin(End), std::end(End), -1);
     int Open = -1;
     const int N = GetABCLinesCount();
+    FNoKeyWord = true;
     for (int I = 0; I < N; ++I) {
         if (!ABC_IsHeaderLineType(LineTypeArray[I])) continue;
         const int S = SectionOfStartType(LineTypeArray[I]);
+        if (S >= 0) FNoKeyWord = false;
         if (Open >= 0 && S != Open) {
             End[Open] = I - 1;
             Closed[Open] = true;

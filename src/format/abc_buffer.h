@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/abc_common.h"
@@ -36,10 +37,11 @@ TKoRangeArray ABC_Scan_GetLineRangeArray(TText AText, bool bWithLineBreak);
 // overlapping block comments is widened to their union. Sorted by start, then end.
 TKoRangeArray ABC_Scan_GetCommentRangeArray(TText AText);
 // Per line, the trimmed pieces outside comments, left to right; at least one element per
-// line, the invalid range when nothing remains. ACommentRanges sorted by start.
-TTwoDimArrayOfTKoRange ABC_Scan_GetNonCommentRangeArray(const TKoRangeArray& ALineRanges,
-                                                        const TKoRangeArray& ACommentRanges,
-                                                        TText AText);
+// line, the invalid range when nothing remains. ACommentRanges sorted by start. With
+// ALineHasComment, also whether a comment touches each line.
+TTwoDimArrayOfTKoRange ABC_Scan_GetNonCommentRangeArray(
+    const TKoRangeArray& ALineRanges, const TKoRangeArray& ACommentRanges, TText AText,
+    std::vector<bool>* ALineHasComment = nullptr);
 // Whether the first non-comment piece of a line makes it a header line: "." followed only by
 // letters. AType is the _Start type of the named section (altSectionUnknown_Start when it names
 // none) and ANameRange the header word (invalid for an unknown section).
@@ -211,13 +213,32 @@ class TNuo4ABCBuffer {
     std::vector<TrecNuo4FontCheckInfoItem> FontsCheckInfoArray;
 
   private:
+    // The scan after an edit (abc_scan_reuse.cpp) fills a buffer from the previous one.
+    friend class TNuo4ABCScanAfterEdit;
+    struct TUnscanned {};
+    TNuo4ABCBuffer(TUnscanned, std::u16string AAdjustedText) : FABCText(std::move(AAdjustedText)) {}
+
+    // What a line's type depends on besides its own text: the section it stands in and whether
+    // a prefix line of the voice or of the lyrics came before it.
+    struct TLineTypeState {
+        TNuo4ABCLineType Current = altSectionNone;
+        bool bVoicePrefixSeen = false, bLyricsPrefixSeen = false;
+        bool operator==(const TLineTypeState&) const = default;
+        // The state after a line of this (final) type.
+        void Pass(TNuo4ABCLineType AType);
+    };
+
     TNuo4ABCSectionReaders FReaders;
     std::vector<bool> FLineHasComment;
     TKoRange FSectionLines[Nuo4ABCSectionTypeCount];
     bool FNoKeyWord = true;
+    // Whether the text holds "/*": only then can a comment span lines.
+    bool FHasBlockComment = true;
 
     void Scan_OverAll();
     void GetAllLinesType();
+    // The type of a line whose pieces are known; AState enters the line and leaves it.
+    TNuo4ABCLineType LineTypeOf(int ALine, TLineTypeState& AState) const;
     void CalcSectionLineRanges();
     void ScanSection_Options();
     void ScanSection_Fonts();

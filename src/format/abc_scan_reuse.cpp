@@ -1,10 +1,13 @@
-// A scan that takes from the scan before an edit what the edit cannot have changed: parts read
-// only from lines whose text and pieces are the same, however far the edit moved them, are the
-// same records at moved positions.
+// A scan that takes from the scan before an edit what the edit cannot have changed. The texts
+// are compared from both ends: the lines wholly before the first difference and wholly after
+// the last keep their text, so their comments, pieces, types and records are the previous
+// scan's, those after the edit moved by the change of length. Only the lines between are read,
+// and the types after them until the state a line's type depends on is the previous one again.
 
 #include "format/abc_scan_reuse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -12,12 +15,30 @@ namespace nuo4 {
 
 namespace {
 
+constexpr char16_t CR = u'\r';
+
 // The lines the lyrics scan reads, by index.
 std::vector<int32_t> LyricsLines(const std::vector<TNuo4ABCLineType>& ATypes) {
     std::vector<int32_t> R;
     for (int32_t L = 0; L < int32_t(ATypes.size()); ++L)
         if (Lyrics_LineCarriesLyrics(ATypes[L])) R.push_back(L);
     return R;
+}
+
+// A range moved by a mover of positions (below); false when a position cannot be moved.
+template <typename TMoves>
+bool MoveRange(const TMoves& AMoves, TKoRange& ARange) {
+    if (!ARange.IsValid()) return true;
+    int32_t S = ARange.StartIndex;
+    if (ARange.Length == 0) {
+        if (!AMoves.Move(S)) return false;
+        ARange.StartIndex = S;
+        return true;
+    }
+    int32_t Last = ARange.EndIndex();
+    if (!AMoves.Move(S) || !AMoves.Move(Last)) return false;
+    ARange = TKoRange::FromStartEnd(S, Last);
+    return true;
 }
 
 // Old positions of the lyrics lines moved by the distance their line moved.
@@ -32,38 +53,101 @@ class TLineMoves {
     }
     // False for a position outside every lyrics line.
     bool Move(int32_t& APos) const {
-        const auto It =
-            std::upper_bound(FOld.begin(), FOld.end(), APos,
-                             [](int32_t V, const TKoRange& R) { return V < R.StartIndex; });
-        if (It == FOld.begin()) return false;
-        const size_t K = size_t(It - FOld.begin()) - 1;
+        // Positions come mostly in text order: the line of the last one is tried first.
+        size_t K = FHint;
+        if (!(K < FOld.size() && FOld[K].StartIndex <= APos &&
+              (K + 1 == FOld.size() || APos < FOld[K + 1].StartIndex))) {
+            const auto It =
+                std::upper_bound(FOld.begin(), FOld.end(), APos,
+                                 [](int32_t V, const TKoRange& R) { return V < R.StartIndex; });
+            if (It == FOld.begin()) return false;
+            K = size_t(It - FOld.begin()) - 1;
+            FHint = K;
+        }
         // An empty range may stand just after its line's last character.
         if (APos > FOld[K].StartIndex + FOld[K].Length) return false;
         APos += FDelta[K];
-        return true;
-    }
-    bool Move(TKoRange& ARange) const {
-        if (!ARange.IsValid()) return true;
-        int32_t S = ARange.StartIndex;
-        if (ARange.Length == 0) {
-            if (!Move(S)) return false;
-            ARange.StartIndex = S;
-            return true;
-        }
-        int32_t Last = ARange.EndIndex();
-        if (!Move(S) || !Move(Last)) return false;
-        ARange = TKoRange::FromStartEnd(S, Last);
         return true;
     }
 
   private:
     std::vector<TKoRange> FOld;
     std::vector<int32_t> FDelta;
+    mutable size_t FHint = 0;
+};
+
+// Old positions around an edit: those up to the end of the lines before it stay, those from
+// the start of the lines after it move by the change of length; none lies between.
+class TEditMoves {
+  public:
+    TEditMoves(int32_t AHeadEnd, int32_t ATailStart, int32_t ADelta)
+        : FHeadEnd(AHeadEnd), FTailStart(ATailStart), FDelta(ADelta) {}
+    bool Move(int32_t& APos) const {
+        if (APos >= FTailStart) {
+            APos += FDelta;
+            return true;
+        }
+        return APos <= FHeadEnd;
+    }
+
+  private:
+    int32_t FHeadEnd, FTailStart, FDelta;
 };
 
 // Takes APrevious's verses into ASection (which holds what the scanner set before the lyrics
-// scan) when the lines the lyrics scan reads are the same lines, each perhaps moved: the same
-// number, and each with the same type, text and pieces within it as its counterpart.
+// scan), the caller having found that the lines the lyrics scan reads are the same lines.
+template <typename TMoves>
+bool TakeVerses(const TMoves& AMoves, TNuo4ABCBuffer& APrevious,
+                TrecNuo4ABCParseInfo_Section_Lyrics& ASection) {
+    TrecNuo4ABCParseInfo_Section_Lyrics& OldSec = APrevious.Section_Lyrics;
+    // The section's range runs from its header word (set already) to its last lyric.
+    TKoRange All = ASection.ABCTextRange_All;
+    if (All.IsValid() && !OldSec.ABCTextRange_All.IsValid() && !OldSec.VerseBuffer.empty())
+        return false;
+    if (All.IsValid() && OldSec.ABCTextRange_All.IsValid() &&
+        OldSec.ABCTextRange_All != OldSec.ABCTextRange_SectionName) {
+        int32_t End = OldSec.ABCTextRange_All.EndIndex();
+        if (!AMoves.Move(End) || End < All.StartIndex) return false;
+        All = TKoRange::FromStartEnd(All.StartIndex, std::max(All.EndIndex(), End));
+    }
+    // Every range is checked before any record is changed: the previous scan stays whole when
+    // its verses cannot be taken.
+    for (const TrecNuo4ABCParseInfo_Lyrics_Verse& V : OldSec.VerseBuffer) {
+        TKoRange R = V.ABCTextRange, P = V.VersePrefix.Header.ABCTextRange;
+        if (!MoveRange(AMoves, R) || !MoveRange(AMoves, P)) return false;
+        for (TrecNuo4ABCTokenInfoItem T : V.VersePrefix.Header.TokenItems)
+            if (!MoveRange(AMoves, T.ABCTextRange)) return false;
+        for (const TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
+            TKoRange A = L.Header.ABCTextRange, B = L.Text.Header.ABCTextRange,
+                     C = L.RightLocation.Header.ABCTextRange;
+            if (!MoveRange(AMoves, A) || !MoveRange(AMoves, B) || !MoveRange(AMoves, C))
+                return false;
+        }
+    }
+    // The verses are moved, not copied: the vector keeps its records where they are. The
+    // fields the layout fills get back their values as scanned.
+    ASection.ABCTextRange_All = All;
+    ASection.VerseBuffer = std::move(OldSec.VerseBuffer);
+    OldSec.Clear();
+    for (TrecNuo4ABCParseInfo_Lyrics_Verse& V : ASection.VerseBuffer) {
+        V.AttachIndexRange = TKoRange::Invalid();
+        V.FromBasicIndex = -1;
+        MoveRange(AMoves, V.ABCTextRange);
+        MoveRange(AMoves, V.VersePrefix.Header.ABCTextRange);
+        for (TrecNuo4ABCTokenInfoItem& T : V.VersePrefix.Header.TokenItems)
+            MoveRange(AMoves, T.ABCTextRange);
+        for (TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
+            MoveRange(AMoves, L.Header.ABCTextRange);
+            MoveRange(AMoves, L.Text.Header.ABCTextRange);
+            MoveRange(AMoves, L.RightLocation.Header.ABCTextRange);
+        }
+    }
+    return true;
+}
+
+// The verses of APrevious when the lines the lyrics scan reads are the same lines, each perhaps
+// moved: the same number, and each with the same type, text and pieces within it as its
+// counterpart. For a text scanned line by line from nothing.
 bool ReuseLyrics(const TNuo4ABCScanLines& ANew, TNuo4ABCBuffer& APrevious,
                  TrecNuo4ABCParseInfo_Section_Lyrics& ASection) {
     const TText OldText = APrevious.ABCText(), NewText = ANew.Text;
@@ -92,50 +176,7 @@ bool ReuseLyrics(const TNuo4ABCScanLines& ANew, TNuo4ABCBuffer& APrevious,
                  OP[P].StartIndex - O.StartIndex != NP[P].StartIndex - N.StartIndex))
                 return false;
     }
-    const TLineMoves Moves(OldLines, Old, ANew.LineRanges, New);
-    TrecNuo4ABCParseInfo_Section_Lyrics& OldSec = APrevious.Section_Lyrics;
-    // The section's range runs from its header word (set already) to its last lyric.
-    TKoRange All = ASection.ABCTextRange_All;
-    if (All.IsValid() && !OldSec.ABCTextRange_All.IsValid() && !OldSec.VerseBuffer.empty())
-        return false;
-    if (All.IsValid() && OldSec.ABCTextRange_All.IsValid() &&
-        OldSec.ABCTextRange_All != OldSec.ABCTextRange_SectionName) {
-        int32_t End = OldSec.ABCTextRange_All.EndIndex();
-        if (!Moves.Move(End) || End < All.StartIndex) return false;
-        All = TKoRange::FromStartEnd(All.StartIndex, std::max(All.EndIndex(), End));
-    }
-    // Every range is checked before any record is changed: the previous scan stays whole when
-    // its verses cannot be taken.
-    for (const TrecNuo4ABCParseInfo_Lyrics_Verse& V : OldSec.VerseBuffer) {
-        TKoRange R = V.ABCTextRange, P = V.VersePrefix.Header.ABCTextRange;
-        if (!Moves.Move(R) || !Moves.Move(P)) return false;
-        for (TrecNuo4ABCTokenInfoItem T : V.VersePrefix.Header.TokenItems)
-            if (!Moves.Move(T.ABCTextRange)) return false;
-        for (const TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
-            TKoRange A = L.Header.ABCTextRange, B = L.Text.Header.ABCTextRange,
-                     C = L.RightLocation.Header.ABCTextRange;
-            if (!Moves.Move(A) || !Moves.Move(B) || !Moves.Move(C)) return false;
-        }
-    }
-    // The verses are moved, not copied: the vector keeps its records where they are. The
-    // fields the layout fills get back their values as scanned.
-    ASection.ABCTextRange_All = All;
-    ASection.VerseBuffer = std::move(OldSec.VerseBuffer);
-    OldSec.Clear();
-    for (TrecNuo4ABCParseInfo_Lyrics_Verse& V : ASection.VerseBuffer) {
-        V.AttachIndexRange = TKoRange::Invalid();
-        V.FromBasicIndex = -1;
-        Moves.Move(V.ABCTextRange);
-        Moves.Move(V.VersePrefix.Header.ABCTextRange);
-        for (TrecNuo4ABCTokenInfoItem& T : V.VersePrefix.Header.TokenItems)
-            Moves.Move(T.ABCTextRange);
-        for (TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
-            Moves.Move(L.Header.ABCTextRange);
-            Moves.Move(L.Text.Header.ABCTextRange);
-            Moves.Move(L.RightLocation.Header.ABCTextRange);
-        }
-    }
-    return true;
+    return TakeVerses(TLineMoves(OldLines, Old, ANew.LineRanges, New), APrevious, ASection);
 }
 
 // The scan in progress on this thread and its previous scan: the scanner calls the lyrics
@@ -156,19 +197,364 @@ void ScanLyricsReusing(const TNuo4ABCScanLines& ALines,
     ScanLyrics(ALines, ASection);
 }
 
+// The length of the common start of two texts, compared a block at a time.
+size_t CommonPrefix(TText A, TText B) {
+    const size_t N = std::min(A.size(), B.size());
+    constexpr size_t Block = 256;
+    size_t P = 0;
+    while (P + Block <= N && std::memcmp(A.data() + P, B.data() + P, Block * sizeof(char16_t)) == 0)
+        P += Block;
+    while (P < N && A[P] == B[P]) ++P;
+    return P;
+}
+
+// The length of the common end, at most AMax.
+size_t CommonSuffix(TText A, TText B, size_t AMax) {
+    constexpr size_t Block = 256;
+    size_t S = 0;
+    while (S + Block <= AMax &&
+           std::memcmp(A.data() + A.size() - S - Block, B.data() + B.size() - S - Block,
+                       Block * sizeof(char16_t)) == 0)
+        S += Block;
+    while (S < AMax && A[A.size() - S - 1] == B[B.size() - S - 1]) ++S;
+    return S;
+}
+
+template <typename T>
+void Splice(std::vector<T>& AAll, size_t AFrom, size_t ATo, std::vector<T>&& AWith) {
+    const auto At =
+        AAll.erase(AAll.begin() + std::ptrdiff_t(AFrom), AAll.begin() + std::ptrdiff_t(ATo));
+    AAll.insert(At, std::make_move_iterator(AWith.begin()), std::make_move_iterator(AWith.end()));
+}
+
 }  // namespace
 
-TNuo4ABCBuffer Nuo4ScanAfterEdit(TText AABCText, TNuo4ABCBuffer& APrevious, bool* ALyricsReused) {
-    TReuseContext Context;
-    Context.Previous = &APrevious;
-    struct TScope {
-        TReuseContext* Outer;
-        ~TScope() { GReuseContext = Outer; }
-    } Scope{std::exchange(GReuseContext, &Context)};
-    TNuo4ABCSectionReaders Readers;
-    Readers.Lyrics = &ScanLyricsReusing;
-    TNuo4ABCBuffer Result(AABCText, Readers);
-    if (ALyricsReused) *ALyricsReused = Context.bLyricsReused;
+// Builds the scan of a text from the previous scan, line by line.
+class TNuo4ABCScanAfterEdit {
+  public:
+    TNuo4ABCScanAfterEdit(TNuo4ABCBuffer& APrevious, TrecNuo4ScanReuseInfo& AInfo)
+        : Old(APrevious), Info(AInfo) {}
+
+    // False, with APrevious untouched, when the lines cannot be taken.
+    bool Scan(TNuo4ABCBuffer& R);
+
+    // The previous scan's records that were not taken go now.
+    static void Empty(TNuo4ABCBuffer& B) {
+        B.FABCText.clear();
+        B.LineRangeArray.clear();
+        B.CommentRangeArray.clear();
+        B.NonCommentRangesArrayArray.clear();
+        B.LineTypeArray.clear();
+        B.FLineHasComment.clear();
+        B.Section_Options.Clear();
+        B.Section_Fonts.Clear();
+        B.Section_Title.Clear();
+        B.Section_Voice.Clear();
+        B.Section_Lyrics.Clear();
+        B.Section_Attachments.Clear();
+        B.Section_Page.Clear();
+        for (TKoRange& L : B.FSectionLines) L.SetToInvalid();
+    }
+
+    static TNuo4ABCBuffer Unscanned(std::u16string AText) {
+        return TNuo4ABCBuffer(TNuo4ABCBuffer::TUnscanned{}, std::move(AText));
+    }
+
+  private:
+    TNuo4ABCBuffer& Old;
+    TrecNuo4ScanReuseInfo& Info;
+    std::vector<TNuo4ABCLineType> OldTypes;
+    // Lines [0, Head) are the same lines in both scans; old lines from OldTail on are the new
+    // lines from NewTail on, moved by Delta.
+    int32_t Head = 0, OldTail = 0, NewTail = 0, Delta = 0;
+
+    // The old line a new line is, -1 for an edited line.
+    int32_t OldLineOf(int32_t ALine) const {
+        if (ALine < Head) return ALine;
+        return ALine >= NewTail ? ALine - NewTail + OldTail : -1;
+    }
+    int32_t DeltaOf(int32_t AOldLine) const { return AOldLine >= OldTail ? Delta : 0; }
+    // Whether a new line is an old line of the same type within the old section's lines.
+    int32_t SameLine(const TNuo4ABCBuffer& R, int32_t ALine, TNuo4ABCSectionType ASection) const {
+        const int32_t J = OldLineOf(ALine);
+        if (J < 0 || OldTypes[size_t(J)] != R.LineTypeArray[size_t(ALine)]) return -1;
+        const TKoRange S = Old.FSectionLines[ASection];
+        return S.IsValid() && J >= S.StartIndex && J <= S.EndIndex() ? J : -1;
+    }
+    // The old line's range, found from the new one.
+    TKoRange OldRange(const TNuo4ABCBuffer& R, int32_t ALine, int32_t AOldLine) const {
+        TKoRange L = R.LineRangeArray[size_t(ALine)];
+        L.MoveBy(-DeltaOf(AOldLine));
+        return L;
+    }
+
+    void ScanVoice(TNuo4ABCBuffer& R);
+    void ScanLyrics(TNuo4ABCBuffer& R);
+    void ScanAttachments(TNuo4ABCBuffer& R);
+};
+
+bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
+    const TText O = Old.FABCText, N = R.FABCText;
+    const int32_t OldLines = int32_t(Old.LineRangeArray.size());
+    if (Old.FHasBlockComment || Old.LineTypeArray.size() != size_t(OldLines) ||
+        Old.NonCommentRangesArrayArray.size() != size_t(OldLines) ||
+        Old.FLineHasComment.size() != size_t(OldLines))
+        return false;
+    const size_t P = CommonPrefix(O, N);
+    const size_t S = CommonSuffix(O, N, std::min(O.size(), N.size()) - P);
+    const int32_t OldEnd = int32_t(O.size() - S), NewEnd = int32_t(N.size() - S);
+    Delta = int32_t(N.size()) - int32_t(O.size());
+    // Without a block comment, a comment ends on its line: the lines outside the edit keep
+    // their comments and pieces. A "/*" in the new text lies across the edited characters.
+    {
+        const size_t From = P > 0 ? P - 1 : 0, To = std::min(size_t(NewEnd) + 1, N.size());
+        if (To > From && N.substr(From, To - From).find(u"/*") != TText::npos) return false;
+    }
+
+    // The lines wholly before the first difference (ending with their line break) and those
+    // whose line break before them lies after the last difference.
+    const TKoRangeArray& OL = Old.LineRangeArray;
+    Head =
+        int32_t(std::partition_point(OL.begin(), OL.end(),
+                                     [&](const TKoRange& L) { return L.EndIndex() < int32_t(P); }) -
+                OL.begin());
+    if (Head > 0 && O[size_t(OL[size_t(Head - 1)].EndIndex())] != CR) --Head;
+    OldTail =
+        int32_t(std::partition_point(OL.begin(), OL.end(),
+                                     [&](const TKoRange& L) { return L.StartIndex <= OldEnd; }) -
+                OL.begin());
+    const int32_t MidStart = Head > 0 ? OL[size_t(Head - 1)].EndIndex() + 1 : 0;
+    const int32_t OldMidEnd =
+        OldTail < OldLines ? OL[size_t(OldTail)].StartIndex : int32_t(O.size());
+    const int32_t NewMidEnd = OldTail < OldLines ? OldMidEnd + Delta : int32_t(N.size());
+    if (MidStart > NewMidEnd || Head > OldTail) return false;
+
+    // The edited lines, read as the whole text would be.
+    const TText Mid = N.substr(size_t(MidStart), size_t(NewMidEnd - MidStart));
+    TKoRangeArray MidLines = ABC_Scan_GetLineRangeArray(Mid, true);
+    TKoRangeArray MidComments = ABC_Scan_GetCommentRangeArray(Mid);
+    for (TKoRange& L : MidLines) L.MoveBy(MidStart);
+    for (TKoRange& C : MidComments) C.MoveBy(MidStart);
+    std::vector<bool> MidHasComment;
+    TTwoDimArrayOfTKoRange MidPieces =
+        ABC_Scan_GetNonCommentRangeArray(MidLines, MidComments, N, &MidHasComment);
+    const int32_t MidCount = int32_t(MidLines.size());
+    NewTail = Head + MidCount;
+    Info.bLinesReused = true;
+
+    // The previous scan's lines, moved into the new one around the edited lines.
+    R.LineRangeArray = std::move(Old.LineRangeArray);
+    Splice(R.LineRangeArray, size_t(Head), size_t(OldTail), std::move(MidLines));
+    R.NonCommentRangesArrayArray = std::move(Old.NonCommentRangesArrayArray);
+    Splice(R.NonCommentRangesArrayArray, size_t(Head), size_t(OldTail), std::move(MidPieces));
+    R.FLineHasComment = std::move(Old.FLineHasComment);
+    Splice(R.FLineHasComment, size_t(Head), size_t(OldTail), std::move(MidHasComment));
+    {
+        TKoRangeArray& C = R.CommentRangeArray;
+        C = std::move(Old.CommentRangeArray);
+        const auto ByStart = [&](int32_t APos) {
+            return size_t(
+                std::partition_point(C.begin(), C.end(),
+                                     [&](const TKoRange& X) { return X.StartIndex < APos; }) -
+                C.begin());
+        };
+        const size_t From = ByStart(MidStart), To = ByStart(OldMidEnd);
+        for (size_t K = To; K < C.size() && Delta != 0; ++K) C[K].MoveBy(Delta);
+        Splice(C, From, To, std::move(MidComments));
+    }
+    const int32_t NewLines = int32_t(R.LineRangeArray.size());
+    if (Delta != 0)
+        for (int32_t I = NewTail; I < NewLines; ++I) {
+            R.LineRangeArray[size_t(I)].MoveBy(Delta);
+            for (TKoRange& Piece : R.NonCommentRangesArrayArray[size_t(I)]) Piece.MoveBy(Delta);
+        }
+
+    // Types: the lines before the edit keep theirs, the edited lines are typed, and the lines
+    // after them keep theirs once the state entering them is the one they had.
+    OldTypes = std::move(Old.LineTypeArray);
+    TNuo4ABCBuffer::TLineTypeState State;
+    for (int32_t I = 0; I < Head; ++I) State.Pass(OldTypes[size_t(I)]);
+    TNuo4ABCBuffer::TLineTypeState OldState = State;
+    for (int32_t J = Head; J < OldTail; ++J) OldState.Pass(OldTypes[size_t(J)]);
+    std::vector<TNuo4ABCLineType>& Types = R.LineTypeArray;
+    Types.resize(size_t(NewLines));
+    std::copy(OldTypes.begin(), OldTypes.begin() + Head, Types.begin());
+    for (int32_t I = Head; I < NewTail; ++I) Types[size_t(I)] = R.LineTypeOf(I, State);
+    Info.LinesTyped = MidCount;
+    for (int32_t I = NewTail; I < NewLines; ++I) {
+        const int32_t J = OldLineOf(I);
+        if (State == OldState) {
+            std::copy(OldTypes.begin() + J, OldTypes.end(), Types.begin() + I);
+            break;
+        }
+        Types[size_t(I)] = R.LineTypeOf(I, State);
+        OldState.Pass(OldTypes[size_t(J)]);
+        ++Info.LinesTyped;
+    }
+    R.FHasBlockComment = false;
+    R.CalcSectionLineRanges();
+
+    // The small sections are read again; the voice, the lyrics and the attachments take what
+    // the unchanged lines had.
+    R.ScanSection_Options();
+    R.ScanSection_Fonts();
+    R.ScanSection_Title();
+    ScanVoice(R);
+    ScanLyrics(R);
+    ScanAttachments(R);
+    R.ScanSection_Page();
+    return true;
+}
+
+void TNuo4ABCScanAfterEdit::ScanVoice(TNuo4ABCBuffer& R) {
+    auto& Sec = R.Section_Voice;
+    Sec.Clear();
+    Sec.ABCTextRange_Line = R.FSectionLines[astVoice];
+    if (!Sec.ABCTextRange_Line.IsValid()) return;
+    const TText T = R.FABCText;
+    std::vector<TNuo4VoiceSymbolPtr>& OldBuf = Old.Section_Voice.Buffer;
+    size_t Cursor = 0;
+    Sec.Buffer.reserve(OldBuf.size() + size_t(std::max(Delta, 0) / 4 + 1));
+    for (int I = Sec.ABCTextRange_Line.StartIndex; I <= Sec.ABCTextRange_Line.EndIndex(); ++I) {
+        const TNuo4ABCLineType Type = R.LineTypeArray[size_t(I)];
+        if (Type == altSectionVoice_Start) {
+            Sec.ABCTextRange_SectionName = Sec.ABCTextRange_All = R.FirstPiece(I);
+            continue;
+        }
+        if (Type != altSectionVoice_Continue && Type != altSectionVoice_Prefix_Start &&
+            Type != altSectionVoice_Prefix_Continue)
+            continue;
+        const int32_t J = SameLine(R, I, astVoice);
+        const TKoRangeArray& Pieces = R.NonCommentRangesArrayArray[size_t(I)];
+        for (size_t K = 0; K < Pieces.size(); ++K) {
+            TKoRange Piece = Pieces[K];
+            if (!Piece.IsNonEmpty()) continue;
+            if (K == 0 && Type == altSectionVoice_Prefix_Start) {
+                // The prefix is no symbol: the content starts after it.
+                Sec.PrefixRange = TKoRange(Piece.StartIndex, 2);
+                if (Sec.ABCTextRange_All.IsValid() &&
+                    Sec.PrefixRange.EndIndex() > Sec.ABCTextRange_All.EndIndex())
+                    Sec.ABCTextRange_All = TKoRange::FromStartEnd(Sec.ABCTextRange_All.StartIndex,
+                                                                  Sec.PrefixRange.EndIndex());
+                Piece = ABC_RangeFrom(Piece, Piece.StartIndex + 2);
+                if (!Piece.IsNonEmpty()) continue;
+            }
+            if (J >= 0) continue;  // the line's symbols are taken below
+            const int32_t End =
+                ABC_Scan_ReadVoicePiece(T, Piece, R.FReaders.VoiceSymbol, Sec.Buffer);
+            if (Sec.ABCTextRange_All.IsValid() && End > Sec.ABCTextRange_All.EndIndex())
+                Sec.ABCTextRange_All = TKoRange::FromStartEnd(Sec.ABCTextRange_All.StartIndex, End);
+        }
+        if (J < 0) continue;
+        // The symbols the same line had: records in text order, each within its line.
+        const TKoRange L = OldRange(R, I, J);
+        const int32_t D = DeltaOf(J);
+        while (Cursor < OldBuf.size() && OldBuf[Cursor] &&
+               OldBuf[Cursor]->Header.ABCTextRange.StartIndex < L.StartIndex)
+            ++Cursor;
+        for (; Cursor < OldBuf.size() && OldBuf[Cursor] &&
+               OldBuf[Cursor]->Header.ABCTextRange.StartIndex <= L.EndIndex();
+             ++Cursor) {
+            TNuo4VoiceSymbolPtr Symbol = std::move(OldBuf[Cursor]);
+            if (D != 0) Symbol->MoveBy(D);
+            const int32_t End = Symbol->Header.ABCTextRange.EndIndex();
+            if (Sec.ABCTextRange_All.IsValid() && End > Sec.ABCTextRange_All.EndIndex())
+                Sec.ABCTextRange_All = TKoRange::FromStartEnd(Sec.ABCTextRange_All.StartIndex, End);
+            Sec.Buffer.push_back(std::move(Symbol));
+            ++Info.VoiceSymbolsReused;
+        }
+    }
+    Sec.Buffer.shrink_to_fit();
+}
+
+void TNuo4ABCScanAfterEdit::ScanLyrics(TNuo4ABCBuffer& R) {
+    auto& Sec = R.Section_Lyrics;
+    Sec.Clear();
+    Sec.ABCTextRange_Line = R.FSectionLines[astWords];
+    if (Sec.ABCTextRange_Line.IsValid())
+        Sec.ABCTextRange_SectionName = Sec.ABCTextRange_All =
+            R.FirstPiece(Sec.ABCTextRange_Line.StartIndex);
+    // The verses are taken when every line the lyrics scan reads is an unchanged line of the
+    // same type, and the previous scan read the same lines.
+    const std::vector<int32_t> OldL = LyricsLines(OldTypes), NewL = LyricsLines(R.LineTypeArray);
+    bool bSame = OldL.size() == NewL.size();
+    for (size_t K = 0; bSame && K < NewL.size(); ++K)
+        bSame = OldLineOf(NewL[K]) == OldL[K] &&
+                OldTypes[size_t(OldL[K])] == R.LineTypeArray[size_t(NewL[K])];
+    const int32_t HeadEnd = Head > 0 ? R.LineRangeArray[size_t(Head - 1)].EndIndex() + 1 : 0;
+    const int32_t TailStart = NewTail < int32_t(R.LineRangeArray.size())
+                                  ? R.LineRangeArray[size_t(NewTail)].StartIndex - Delta
+                                  : int32_t(Old.FABCText.size()) + 1;
+    if (bSame && TakeVerses(TEditMoves(HeadEnd, TailStart, Delta), Old, Sec)) {
+        Info.bLyricsReused = true;
+        return;
+    }
+    nuo4::ScanLyrics(R.ScanLines(), Sec);
+}
+
+void TNuo4ABCScanAfterEdit::ScanAttachments(TNuo4ABCBuffer& R) {
+    auto& Sec = R.Section_Attachments;
+    Sec.Clear();
+    Sec.ABCTextRange_Line = R.FSectionLines[astAttachments];
+    if (!Sec.ABCTextRange_Line.IsValid()) return;
+    auto& OldBuf = Old.Section_Attachments.Buffer;
+    size_t Cursor = 0;
+    for (int I = Sec.ABCTextRange_Line.StartIndex; I <= Sec.ABCTextRange_Line.EndIndex(); ++I) {
+        const TNuo4ABCLineType Type = R.LineTypeArray[size_t(I)];
+        if (Type == altSectionAttachments_Start) {
+            Sec.ABCTextRange_SectionName = Sec.ABCTextRange_All = R.FirstPiece(I);
+            continue;
+        }
+        if (Type != altSectionAttachments_Item) continue;
+        int32_t EndPos = -1;
+        const int32_t J = SameLine(R, I, astAttachments);
+        if (J >= 0) {
+            const TKoRange L = OldRange(R, I, J);
+            while (Cursor < OldBuf.size() &&
+                   OldBuf[Cursor].Header.ABCTextRange.StartIndex < L.StartIndex)
+                ++Cursor;
+            if (Cursor < OldBuf.size() &&
+                OldBuf[Cursor].Header.ABCTextRange.StartIndex <= L.EndIndex()) {
+                TrecNuo4SectiontItemWithParseInfo_Attachments& Item = OldBuf[Cursor++];
+                const int32_t D = DeltaOf(J);
+                Item.Header.ABCTextRange.MoveBy(D);
+                Item.Header.TokenItems.MoveBy(D);
+                EndPos = Item.Header.ABCTextRange.EndIndex();
+                Sec.Buffer.push_back(std::move(Item));
+                ++Info.AttachmentsReused;
+            }
+        }
+        if (EndPos < 0) {
+            TrecNuo4SectiontItemWithParseInfo_Attachments Item;
+            if (!R.FReaders.AttachmentItem(R.FABCText, R.FirstPiece(I), Item, EndPos)) continue;
+            Sec.Buffer.push_back(std::move(Item));
+        }
+        if (Sec.ABCTextRange_All.IsValid() && EndPos > Sec.ABCTextRange_All.EndIndex())
+            Sec.ABCTextRange_All = TKoRange::FromStartEnd(Sec.ABCTextRange_All.StartIndex, EndPos);
+    }
+    Sec.Buffer.shrink_to_fit();
+}
+
+TNuo4ABCBuffer Nuo4ScanAfterEdit(TText AABCText, TNuo4ABCBuffer& APrevious,
+                                 TrecNuo4ScanReuseInfo* AInfo) {
+    TrecNuo4ScanReuseInfo Info;
+    TNuo4ABCBuffer Result = TNuo4ABCScanAfterEdit::Unscanned(ABC_AdjustLineBreak(AABCText));
+    TNuo4ABCScanAfterEdit Scanner(APrevious, Info);
+    if (!Scanner.Scan(Result)) {
+        // Every line is read; the verses may still be taken.
+        TReuseContext Context;
+        Context.Previous = &APrevious;
+        struct TScope {
+            TReuseContext* Outer;
+            ~TScope() { GReuseContext = Outer; }
+        } Scope{std::exchange(GReuseContext, &Context)};
+        TNuo4ABCSectionReaders Readers;
+        Readers.Lyrics = &ScanLyricsReusing;
+        Result = TNuo4ABCBuffer(Result.ABCText(), Readers);
+        Info.bLyricsReused = Context.bLyricsReused;
+    }
+    TNuo4ABCScanAfterEdit::Empty(APrevious);
+    if (AInfo) *AInfo = Info;
     return Result;
 }
 

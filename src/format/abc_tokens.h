@@ -162,6 +162,10 @@ class TNuo4ABCTokenInfoItems {
     bool operator==(const TNuo4ABCTokenInfoItems& AOther) const { return FItems == AOther.FItems; }
 
     void AddItem(TNuo4ABCTokenType AType, TKoRange ARange) { push_back({AType, ARange}); }
+    // Every token's text moved by ADelta.
+    void MoveBy(int32_t ADelta) {
+        for (TrecNuo4ABCTokenInfoItem& I : FItems) I.ABCTextRange.MoveBy(ADelta);
+    }
     void AddItem(const TrecNuo4ABCTokenInfoItem& AItem) { push_back(AItem); }
     void AddItems(const TNuo4ABCTokenInfoItems& AItems) {
         for (const auto& I : AItems) push_back(I);

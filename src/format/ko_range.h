@@ -24,6 +24,10 @@ struct TKoRange {
     constexpr bool IsEmpty() const { return StartIndex >= 0 && Length == 0; }
     constexpr bool IsNonEmpty() const { return StartIndex >= 0 && Length > 0; }
     constexpr void SetToInvalid() { StartIndex = Length = -1; }
+    // A text range whose text moved by ADelta; an invalid range stays invalid.
+    constexpr void MoveBy(int32_t ADelta) {
+        if (StartIndex >= 0) StartIndex += ADelta;
+    }
     // Whether the position lies inside a non-empty range.
     constexpr bool Contains(int32_t APos) const {
         return IsNonEmpty() && APos >= StartIndex && APos <= EndIndex();

@@ -34,6 +34,9 @@ struct TrecNuo4ABCParseInfo_VoiceSymbol {
 
     // The symbol's tokens in text order.
     virtual TNuo4ABCTokenInfoItems GetTokenItems() const = 0;
+    // Every text position the record holds moved by ADelta: the record as its text, moved,
+    // reads.
+    virtual void MoveBy(int32_t ADelta) { Header.ABCTextRange.MoveBy(ADelta); }
     // Type, range and tokens together.
     TrecNuo4ABCParseInfo_SymbolHeader GetFullHeader() const {
         TrecNuo4ABCParseInfo_SymbolHeader R;

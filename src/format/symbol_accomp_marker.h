@@ -35,6 +35,10 @@ struct TrecNuo4ABCParseInfo_AccompMarker : TrecNuo4ABCParseInfo_VoiceSymbol {
     void SetToInvalid() { *this = TrecNuo4ABCParseInfo_AccompMarker(); }
     bool IsValid() const { return Header.IsValid(); }
     TNuo4ABCTokenInfoItems GetTokenItems() const override { return TokenItems; }
+    void MoveBy(int32_t ADelta) override {
+        TrecNuo4ABCParseInfo_VoiceSymbol::MoveBy(ADelta);
+        TokenItems.MoveBy(ADelta);
+    }
     TrecNuo4SymbolAccompMarker ToSymbolRec() const;
 };
 

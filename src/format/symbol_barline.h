@@ -82,6 +82,11 @@ struct TrecNuo4ABCParseInfo_Barline : TrecNuo4ABCParseInfo_VoiceSymbol {
     void SetToInvalid() { *this = TrecNuo4ABCParseInfo_Barline(); }
     bool IsValid() const { return Header.IsValid(); }
     TNuo4ABCTokenInfoItems GetTokenItems() const override { return TokenItems; }
+    void MoveBy(int32_t ADelta) override {
+        TrecNuo4ABCParseInfo_VoiceSymbol::MoveBy(ADelta);
+        TokenItems.MoveBy(ADelta);
+        Pure.Header.ABCTextRange.MoveBy(ADelta);
+    }
     TrecNuo4SymbolBarline ToSymbolRec() const;
 };
 

@@ -280,6 +280,29 @@ TrecNuo4ABCParseInfo_SymbolHeader TrecNuo4ABCParseInfo_Note::GetPartHeader(
     return R;
 }
 
+void TrecNuo4ABCParseInfo_Note::MoveBy(int32_t ADelta) {
+    TrecNuo4ABCParseInfo_VoiceSymbol::MoveBy(ADelta);
+    FPitchesRange.MoveBy(ADelta);
+    if (!FMarks.IsPresent()) return;
+    // Only the parts present are touched: an absent one is made on first write.
+    TrecNuo4ABCParseInfo_Note_Marks& M = FMarks.Mut();
+    if (M.ArcStartings.IsPresent()) {
+        auto& A = M.ArcStartings.Mut();
+        A.Header.ABCTextRange.MoveBy(ADelta);
+        for (TrecNuo4ABCArcStartingsInfoItem& I : A.Value) I.TextRange.MoveBy(ADelta);
+    }
+    if (M.Articulations.IsPresent()) {
+        auto& A = M.Articulations.Mut();
+        A.Header.ABCTextRange.MoveBy(ADelta);
+        for (TrecNuo4ArticulationInfoItem& I : A.Value) I.TextRange.MoveBy(ADelta);
+    }
+    if (M.Grace.IsPresent()) M.Grace.Mut().Header.ABCTextRange.MoveBy(ADelta);
+    if (M.ControlOptions.IsPresent()) M.ControlOptions.Mut().Header.ABCTextRange.MoveBy(ADelta);
+    M.ArcEndings.Header.ABCTextRange.MoveBy(ADelta);
+    if (M.LaterArcEndRuns.IsPresent())
+        for (TKoRange& R : M.LaterArcEndRuns.Mut()) R.MoveBy(ADelta);
+}
+
 TNuo4ABCTokenInfoItems TrecNuo4ABCParseInfo_Note::GetTokenItems() const {
     TNuo4ABCTokenInfoItems R;
     auto Add = [&R](TNuo4ABCTokenType AType, const TrecNuo4ABCParseInfo_PartHeader& APart) {

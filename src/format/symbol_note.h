@@ -227,6 +227,7 @@ struct TrecNuo4ABCParseInfo_Note : TrecNuo4ABCParseInfo_VoiceSymbol {
 
     // One token per present part, in text order (every run of ")" has its own).
     TNuo4ABCTokenInfoItems GetTokenItems() const override;
+    void MoveBy(int32_t ADelta) override;
 
     // The full header of one part (APart one of pitNote_ArcStartings, pitNote_Articulations,
     // pitNote_Grace, pitNote_Pithces, pitNote_Duration, pitSymbolControlOptions,

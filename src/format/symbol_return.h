@@ -49,6 +49,10 @@ struct TrecNuo4ABCParseInfo_Return : TrecNuo4ABCParseInfo_VoiceSymbol {
     void SetToInvalid() { *this = TrecNuo4ABCParseInfo_Return(); }
     bool IsValid() const { return Header.IsValid(); }
     TNuo4ABCTokenInfoItems GetTokenItems() const override { return TokenItems; }
+    void MoveBy(int32_t ADelta) override {
+        TrecNuo4ABCParseInfo_VoiceSymbol::MoveBy(ADelta);
+        TokenItems.MoveBy(ADelta);
+    }
     TrecNuo4SymbolReturn ToSymbolRec() const { return Value; }
 };
 

@@ -36,6 +36,10 @@ struct TrecNuo4ABCParseInfo_Text : TrecNuo4ABCParseInfo_VoiceSymbol {
     void SetToInvalid() { *this = TrecNuo4ABCParseInfo_Text(); }
     bool IsValid() const { return Header.IsValid(); }
     TNuo4ABCTokenInfoItems GetTokenItems() const override { return TokenItems; }
+    void MoveBy(int32_t ADelta) override {
+        TrecNuo4ABCParseInfo_VoiceSymbol::MoveBy(ADelta);
+        TokenItems.MoveBy(ADelta);
+    }
     TrecNuo4SymbolText ToSymbolRec() const;
     // The elements with their places, read again from the scanned text AText: only the parse
     // dump asks for them, so the record does not keep them.

@@ -34,14 +34,14 @@ namespace {
 struct TBuilt {
     std::unique_ptr<TNuo4ABCBuffer> ABC;
     std::unique_ptr<TNuo4SimpleBuffer> B;
-    bool bLyricsReused = false;
+    TrecNuo4ScanReuseInfo Reuse;
 };
 
 TBuilt Build(const std::u16string& AText, TNuo4ABCBuffer* APrevious) {
     TBuilt R;
-    R.ABC = APrevious ? std::make_unique<TNuo4ABCBuffer>(
-                            Nuo4ScanAfterEdit(AText, *APrevious, &R.bLyricsReused))
-                      : std::make_unique<TNuo4ABCBuffer>(AText);
+    R.ABC = APrevious
+                ? std::make_unique<TNuo4ABCBuffer>(Nuo4ScanAfterEdit(AText, *APrevious, &R.Reuse))
+                : std::make_unique<TNuo4ABCBuffer>(AText);
     TNuo4MeasureSurfaceScope Surface;
     R.B = std::make_unique<TNuo4SimpleBuffer>(R.ABC.get());
     return R;
@@ -147,6 +147,90 @@ class TEditor {
     }
 };
 
+// Every scanned fact of a buffer: lines, comments, pieces, types, section lines and every
+// section's records.
+json ScanToJson(const TNuo4ABCBuffer& B) {
+    const TText T = B.ABCText();
+    json Lines = json::array();
+    for (int I = 0; I < B.GetABCLinesCount(); ++I)
+        Lines.push_back(
+            {RangeToJson(B.LineRangeArray[size_t(I)]), EnumName(B.LineTypeArray[size_t(I)]),
+             RangesToJson(B.NonCommentRangesArrayArray[size_t(I)]), B.LineWithCommnet(I)});
+    json Sections = json::array();
+    for (int S = 0; S < Nuo4ABCSectionTypeCount; ++S)
+        Sections.push_back(RangeToJson(B.GetLineIndexRange_Section(TNuo4ABCSectionType(S))));
+    json Options = json::array();
+    for (const auto& Item : B.Section_Options.Buffer) Options.push_back(OptionItemToJson(Item));
+    return {{"Lines", Lines},
+            {"Comments", RangesToJson(B.CommentRangeArray)},
+            {"Sections", Sections},
+            {"NoKeyWord", B.NoKeyWord()},
+            {"Options", Options},
+            {"Fonts", FontsSectionToJson(B.Section_Fonts)},
+            {"Title", TitleSectionToJson(B.Section_Title)},
+            {"Voice", VoiceSectionToJson(B.Section_Voice, T)},
+            {"Words", LyricsSectionToJson(B.Section_Lyrics, T)},
+            {"Attachments", AttachmentsSectionToJson(B.Section_Attachments, T)},
+            {"Page", PageSectionToJson(B.Section_Page)}};
+}
+
+// One edit per kind, each on the same score: the scan handed the previous one equals the scan
+// from nothing record for record, and takes what the edit left (at least the counts given).
+TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
+    const std::u16string Base =
+        u"// a score\r\n.Options\r\nLyric = True, 0.5, 1.0\r\n.Title\r\nTitle = T\r\n"
+        u".Voice\r\n3 3_5_ | (6_1g_) {ZhongYin}5 | \"txt\" 2/4 5- | $(True)\r\n"
+        u"// between\r\n5 5 | 5 (3_5_) | 6 [2d5] |: 1 :| 1 5)) |\r\n"
+        u"1_2_ 3_5_ | 5d- |] $(True)\r\n\r\n"
+        u".Words\r\nW1@1,1:\r\n好一朵/美丽的/茉莉/花\r\n芬芳/美丽\r\n"
+        u".Attachments\r\nOften@1,1(0.00,-2.50) = Force-mp, {}, [U]\r\n"
+        u"Often@4,1(5.00,-1.00) = HuanQi, {}, []\r\nText@3,2(0.00,-2.50) = abc, {}, []\r\n"
+        u".Page\r\n";
+    struct TCase {
+        const char* Name;
+        std::u16string Find, Replace;
+        bool bLines, bLyrics;  // the lines outside the edit, the verses taken
+        int32_t Voice, Attachments, MaxTyped;
+    } Cases[] = {
+        {"insert a note", u"5 5 |", u"5 5 1 |", true, true, 10, 3, 1},
+        {"delete a note", u"| 6 [2d5]", u"| [2d5]", true, true, 10, 3, 1},
+        {"change a line", u"1_2_ 3_5_ | 5d- |]", u"7 7 | 6 |", true, true, 10, 3, 1},
+        {"join lines", u"$(True)\r\n//", u"$(True) //", true, true, 5, 3, 1},
+        {"split a line", u"| 5 (3_5_)", u"|\r\n5 (3_5_)", true, true, 5, 3, 2},
+        // Every voice line after it becomes a prefix line: typed again to the end.
+        {"a prefix line", u"\r\n3 3_5_", u"\r\nV: 3 3_5_", true, true, 0, 3, 14},
+        {"a new header", u"// between", u".Words", true, false, 5, 3, 5},
+        {"the voice header", u".Voice\r\n", u".Voic\r\n", true, true, 0, 3, 7},
+        {"an attachment changed", u"(5.00,-1.00)", u"(5.00,-1.50)", true, true, 10, 2, 1},
+        {"the attachments header", u".Attachments", u".Attachments // x", true, true, 10, 3, 1},
+        {"an attachment made wrong", u"Text@3,2", u"Text@3,2@", true, true, 10, 2, 1},
+        {"a lyric", u"芬芳", u"芬", true, false, 10, 3, 1},
+        {"a comment block", u"// between", u"/* between", false, true, 0, 0, 0},
+        {"text appended", u".Page\r\n", u".Page\r\nMemo", true, true, 10, 3, 1},
+        {"the first line", u"// a score\r\n", u"1 2 3\r\n", true, true, 10, 3, 1},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const size_t At = Base.find(C.Find);
+        ASSERT_NE(At, std::u16string::npos);
+        std::u16string After = Base;
+        After.replace(At, C.Find.size(), C.Replace);
+        TNuo4ABCBuffer Previous(Base);
+        TrecNuo4ScanReuseInfo Reuse;
+        const TNuo4ABCBuffer Inc = Nuo4ScanAfterEdit(After, Previous, &Reuse);
+        const TNuo4ABCBuffer Full(After);
+        EXPECT_EQ(Inc.ABCText(), Full.ABCText());
+        EXPECT_EQ(ScanToJson(Inc).dump(1), ScanToJson(Full).dump(1));
+        EXPECT_EQ(Reuse.bLinesReused, C.bLines);
+        EXPECT_EQ(Reuse.bLyricsReused, C.bLyrics);
+        EXPECT_GE(Reuse.VoiceSymbolsReused, C.Voice);
+        EXPECT_GE(Reuse.AttachmentsReused, C.Attachments);
+        EXPECT_LE(Reuse.LinesTyped, C.MaxTyped);
+        // The previous scan gave up what was taken.
+        EXPECT_EQ(Previous.GetABCLinesCount(), 0);
+    }
+}
+
 class IncrementalBuild : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -169,7 +253,7 @@ TEST_F(IncrementalBuild, EveryStepEqualsARebuildFromNothing) {
     ASSERT_TRUE(
         ReadScoreFile(NUO4_SOURCE_DIR "/resources/demo/molihua.nuoabc", Demo, Error, nullptr))
         << Error;
-    int32_t Reused = 0, Steps = 0;
+    int32_t Reused = 0, VoiceReused = 0, Steps = 0;
     for (uint32_t Seed = 1; Seed <= 2; ++Seed) {
         std::u16string T = gen::RepeatSong(Demo, 2);
         TBuilt Previous = Build(T, nullptr);
@@ -178,7 +262,8 @@ TEST_F(IncrementalBuild, EveryStepEqualsARebuildFromNothing) {
             std::string Kind;
             Editor.Edit(T, Kind);
             TBuilt Inc = Build(T, Previous.ABC.get());
-            Reused += Inc.bLyricsReused ? 1 : 0;
+            Reused += Inc.Reuse.bLyricsReused ? 1 : 0;
+            VoiceReused += Inc.Reuse.VoiceSymbolsReused > 0 ? 1 : 0;
             // The previous layout goes before its scan, as the editor drops them.
             Previous.B.reset();
             Previous.ABC.reset();
@@ -193,8 +278,9 @@ TEST_F(IncrementalBuild, EveryStepEqualsARebuildFromNothing) {
             Previous = std::move(Inc);
         }
     }
-    // Most edits leave the verses alone: the reuse is what is under test.
+    // Most edits leave the verses and most voice lines alone: the reuse is what is under test.
     EXPECT_GT(Reused, Steps / 2);
+    EXPECT_GT(VoiceReused, Steps / 2);
 }
 
 }  // namespace
