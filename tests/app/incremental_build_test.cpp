@@ -184,7 +184,7 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         u"1_2_ 3_5_ | 5d- |] $(True)\r\n\r\n"
         u".Words\r\nW1@1,1:\r\n好一朵/美丽的/茉莉/花\r\n芬芳/美丽\r\n"
         u".Attachments\r\nOften@1,1(0.00,-2.50) = Force-mp, {}, [U]\r\n"
-        u"Often@4,1(5.00,-1.00) = HuanQi, {}, []\r\nText@3,2(0.00,-2.50) = abc, {}, []\r\n"
+        u"Often@4,1(5.00,-1.00) = HuanQi, {}, []\r\nText@3,2(0.00,-2.50) = AttachText1, abc\r\n"
         u".Page\r\n";
     struct TCase {
         const char* Name;
@@ -205,7 +205,8 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         {"the attachments header", u".Attachments", u".Attachments // x", true, true, 10, 3, 1},
         {"an attachment made wrong", u"Text@3,2", u"Text@3,2@", true, true, 10, 2, 1},
         {"a lyric", u"芬芳", u"芬", true, false, 10, 3, 1},
-        {"a comment block", u"// between", u"/* between", false, true, 0, 0, 0},
+        // Left open, the comment takes the rest of the text, the words with it.
+        {"a comment block", u"// between", u"/* between", false, false, 0, 0, 0},
         {"text appended", u".Page\r\n", u".Page\r\nMemo", true, true, 10, 3, 1},
         {"the first line", u"// a score\r\n", u"1 2 3\r\n", true, true, 10, 3, 1},
     };
