@@ -62,8 +62,10 @@ namespace {
 void Nuo4OutlineInputSet(TNuo4OutlineInput AInput, const void* ABytes, size_t ASize) {
     // The last few states of each input; numbers come from the stamps' counter, so no number
     // ever stands for two states.
-    static std::mutex Lock;
-    static std::array<std::vector<std::pair<std::string, uint64_t>>, oiCount> Seen;
+    // Never destroyed: the music font, itself a static, reports its fonts again as it goes
+    // at exit, after statics made later than it are gone.
+    static std::mutex& Lock = *new std::mutex;
+    static auto& Seen = *new std::array<std::vector<std::pair<std::string, uint64_t>>, oiCount>;
     const std::string State(static_cast<const char*>(ABytes), ASize);
     const std::lock_guard<std::mutex> Guard(Lock);
     auto& List = Seen[AInput];
