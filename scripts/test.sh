@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/check-format.sh
 BUILD=${NUO4_TEST_BUILD_DIR:-build/test}
+# A test build takes about 3.5 GB; say what there is before a link runs out of it.
+df -h . | awk 'NR == 2 { print "Free disk space: " $4 }'
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUO4_SANITIZE=ON -DNUO4_BUILD_TESTS=ON \
       -DNUO4_BUILD_BENCH=ON
 cmake --build "$BUILD" -j"$(nproc)"
