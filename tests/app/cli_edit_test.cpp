@@ -10,6 +10,7 @@
 
 #include "app/cli/commands.h"
 #include "format/score_file.h"
+#include "test_temp.h"
 
 using namespace nuo4;
 
@@ -24,15 +25,14 @@ int RunTool(const cli::TArgs& AArgs, std::string& AOut, std::string& AErr) {
 }
 
 std::string WriteScore(const char* AName, const std::string& AText) {
-    const auto P = (std::filesystem::temp_directory_path() / AName).string();
+    const auto P = nuo4::test::TestTempPath(AName).string();
     std::ofstream(P, std::ios::binary) << AText;
     return P;
 }
 
 TEST(CliEdit, ChainedRequestsAreAskedOfTheRebuiltScore) {
     const std::string In = WriteScore("nuo4_edit_in.nuoabc", ".Voice\r\n1 2 3 | 4 $\r\n5 6 |\r\n");
-    const std::string Out =
-        (std::filesystem::temp_directory_path() / "nuo4_edit_out.nuoabc").string();
+    const std::string Out = nuo4::test::TestTempPath("nuo4_edit_out.nuoabc").string();
     std::filesystem::remove(Out);
     std::string J, Err;
     ASSERT_EQ(RunTool({"edit", In, "move", "Right", "--caret", "0", "--then", "change-aw", "0",
@@ -52,8 +52,7 @@ TEST(CliEdit, ChainedRequestsAreAskedOfTheRebuiltScore) {
 
 TEST(CliEdit, RefusalsBadInputAndHelp) {
     const std::string In = WriteScore("nuo4_edit_in2.nuoabc", ".Voice\r\n1 2\r\n");
-    const std::string Out =
-        (std::filesystem::temp_directory_path() / "nuo4_edit_out2.nuoabc").string();
+    const std::string Out = nuo4::test::TestTempPath("nuo4_edit_out2.nuoabc").string();
     std::filesystem::remove(Out);
     std::string J, Err;
     EXPECT_EQ(RunTool({"edit", In, "unlock-aw", "0", "-o", Out}, J, Err), 1) << "nothing to unlock";
@@ -72,8 +71,7 @@ TEST(CliEdit, TemporaryVoiceRequestsWriteInsideTheVoiceBraces) {
     const std::string In = WriteScore("nuo4_edit_branch.nuoabc",
                                       ".Voice\r\n1 2 3 4 |\r\n.Attachments\r\n"
                                       "Branch@1,2(0,-3) = False, 4, 4, 0, {5 6-- 7}, {}\r\n");
-    const std::string Out =
-        (std::filesystem::temp_directory_path() / "nuo4_edit_branch_out.nuoabc").string();
+    const std::string Out = nuo4::test::TestTempPath("nuo4_edit_branch_out.nuoabc").string();
     std::filesystem::remove(Out);
     std::string J, Err;
     // Chained: each asks the rebuilt score, whose voice now holds the earlier change.
@@ -96,8 +94,7 @@ TEST(CliEdit, TemporaryVoiceRequestsWriteInsideTheVoiceBraces) {
 TEST(CliEdit, OverflowingValuesAndPaperOutOfRangeExit2) {
     const std::string In =
         WriteScore("nuo4_edit_overflow.nuoabc", ".Voice\r\n1 2 | 3 4 $\r\n5 6 |\r\n");
-    const std::string Out =
-        (std::filesystem::temp_directory_path() / "nuo4_edit_overflow_out.nuoabc").string();
+    const std::string Out = nuo4::test::TestTempPath("nuo4_edit_overflow_out.nuoabc").string();
     const struct {
         cli::TArgs Request;
         const char* Message;

@@ -12,6 +12,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/sheet_symbols.h"
 #include "render/music_font.h"
+#include "test_temp.h"
 
 using namespace nuo4;
 
@@ -20,7 +21,7 @@ namespace {
 // The symbol sheet is a different picture from the font sheet, drawn with ink on every
 // section of the basic symbols.
 TEST(CliGlyphsSymbols, SymbolSheetListsItsSectionsAndHasInk) {
-    const auto Path = (std::filesystem::temp_directory_path() / "nuo4_symbols_test.png").string();
+    const auto Path = nuo4::test::TestTempPath("nuo4_symbols_test.png").string();
     std::filesystem::remove(Path);
     std::ostringstream Out, Err;
     ASSERT_EQ(cli::RunCli({"glyphs", "--symbols", "-o", Path}, Out, Err), 0) << Err.str();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/cli/commands.h"
+#include "test_temp.h"
 
 using namespace nuo4;
 
@@ -24,7 +25,7 @@ int RunTool(const cli::TArgs& AArgs, std::string& AOut, std::string& AErr) {
 }  // namespace
 
 TEST(CliGlyphs, PngSheetAtThreeHundredDpiWithInk) {
-    const auto Path = (std::filesystem::temp_directory_path() / "nuo4_glyphs_test.png").string();
+    const auto Path = nuo4::test::TestTempPath("nuo4_glyphs_test.png").string();
     std::filesystem::remove(Path);
     std::string Out, Err;
     ASSERT_EQ(RunTool({"glyphs", "-o", Path}, Out, Err), 0) << Err;
@@ -41,7 +42,7 @@ TEST(CliGlyphs, PngSheetAtThreeHundredDpiWithInk) {
 }
 
 TEST(CliGlyphs, PdfSheetOnA4Pages) {
-    const auto Path = (std::filesystem::temp_directory_path() / "nuo4_glyphs_test.pdf").string();
+    const auto Path = nuo4::test::TestTempPath("nuo4_glyphs_test.pdf").string();
     std::string Out, Err;
     ASSERT_EQ(RunTool({"glyphs", "-o", Path}, Out, Err), 0) << Err;
     std::ifstream F(Path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/cli/commands.h"
+#include "test_temp.h"
 
 using namespace nuo4;
 
@@ -26,7 +27,7 @@ std::string Demo(const char* AName) {
 }
 
 std::filesystem::path Temp(const char* AName) {
-    return std::filesystem::temp_directory_path() / AName;
+    return nuo4::test::TestTempPath(AName);
 }
 
 // A score file of the given text (UTF-8, CR LF).

@@ -9,6 +9,7 @@
 #include "format/abc_buffer.h"
 #include "format/score_file.h"
 #include "format/score_file_save.h"
+#include "test_temp.h"
 
 using namespace nuo4;
 using nuo4::cli::json;
@@ -27,7 +28,7 @@ TRun RunTool(const cli::TArgs& AArgs) {
 }
 
 std::string TempScore(const std::string& AName, std::u16string_view AText) {
-    const auto Path = std::filesystem::temp_directory_path() / AName;
+    const auto Path = nuo4::test::TestTempPath(AName);
     std::string Error;
     EXPECT_TRUE(SaveScoreFileAtomic(Path.string(), AText, Error)) << Error;
     return Path.string();

@@ -9,13 +9,14 @@
 
 #include "app/cli/commands.h"
 #include "format/score_file.h"
+#include "test_temp.h"
 
 using namespace nuo4;
 
 namespace {
 
 std::string TempPath(const char* AName) {
-    return (std::filesystem::temp_directory_path() / AName).string();
+    return nuo4::test::TestTempPath(AName).string();
 }
 
 int Transcribe(const std::string& AJson, std::string& AText, std::string& AErr) {
