@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/symbol_note.h"
 #include "layout/layout_rules.h"
 #include "layout/simple_buffer.h"
 #include "render/note_symbol.h"
@@ -60,11 +61,22 @@ void TNuo4SimpleBuffer::GetArcInfoArray(const std::vector<TrecNuo4ArcMarkCount>&
     std::vector<int32_t> NotesBefore(size_t(std::max(Basic_GetCount(), 0)) + 1, 0);
     for (int32_t I = 0; I < Basic_GetCount(); ++I)
         NotesBefore[size_t(I) + 1] = NotesBefore[size_t(I)] + (Basic_IsNote(I) ? 1 : 0);
+    // The arc starts written on a symbol, read from its voice record (the symbols keep no copy).
+    const auto& Records = FABCBuffer->Section_Voice.Buffer;
+    static const TNuo4ABCArcStartingsInfoItems NoMarks;
+    auto MarksOf = [&](int32_t AIndex) -> const TNuo4ABCArcStartingsInfoItems& {
+        const int32_t V = Basic_GetSymbol(AIndex)->CalcInfo.SymbolABCTextInfo.VoiceBufIndex();
+        if (V < 0 || V >= int32_t(Records.size()) || Records[size_t(V)]->Header.aType != pitNote)
+            return NoMarks;
+        return static_cast<const TrecNuo4ABCParseInfo_Note&>(*Records[size_t(V)])
+            .ArcStartings()
+            .Value;
+    };
     for (TrecNuo4ArcInfoItem& Arc : ArcInfoArray) {
         const int32_t S = Arc.BasicIndexRange.StartIndex, E = Arc.BasicIndexRange.EndIndex();
         // A note's marks carry their depth counted from the innermost (the last written), so
         // the mark of depth d is normally the d-th from the end.
-        const auto& Marks = Basic_GetSymbol(S)->ABCAttachmentsInfo.Get().ArcInfo.ArcStartings;
+        const TNuo4ABCArcStartingsInfoItems& Marks = MarksOf(S);
         const int32_t Guess = int32_t(Marks.size()) - 1 - Arc.Depth_Start;
         if (Guess >= 0 && Guess < int32_t(Marks.size()) &&
             Marks[size_t(Guess)].Depth == Arc.Depth_Start) {

@@ -26,10 +26,11 @@ TNuo4SymbolPtr CreateBasicSymbol(const TrecNuo4ABCParseInfo_VoiceSymbol& R) {
         case pitNote: {
             const auto& N = static_cast<const TrecNuo4ABCParseInfo_Note&>(R);
             auto S = std::make_unique<TNuo4SymbolNote>(N.ToSymbolRecNote());
-            // Most notes carry no marks; those keep no copy.
-            if (N.HasMarks() && (!N.ArcStartings().Value.empty() || N.ArcEndings().Value != 0 ||
-                                 !N.Articulations().Value.empty()))
-                S->ABCAttachmentsInfo = N.GetABCAttachmentsInfo();
+            // Only the articulations are read from the symbol (hung on it, played); the arc
+            // marks are read from the record itself while the arcs are matched, so that a
+            // slurred note keeps no copy of them.
+            if (N.HasMarks() && !N.Articulations().Value.empty())
+                S->ABCAttachmentsInfo.Mut().Articulations = N.Articulations().Value;
             return S;
         }
         case pitBarline: {
@@ -111,9 +112,12 @@ void TNuo4SimpleBuffer::CreateAndAddBasicSymbols(TrecNuo4VoiceFacts& AFacts) {
         P->MutBasicInfo().Bounds_Total = P->CalcInfo.Bounds_Self;
         P->CalcInfo.SymbolABCTextInfo.InitializeToVoice(I);
         // What the steps after read of the symbol, taken while it is at hand.
-        const auto& Arc = P->ABCAttachmentsInfo.Get().ArcInfo;
-        const int32_t Starts = int32_t(Arc.ArcStartings.size()), Ends = Arc.ArcEndings.Value;
-        if (Starts > 0 || Ends > 0) AFacts.ArcMarks.push_back({B, Starts, Ends});
+        if (Items[I]->Header.aType == pitNote) {
+            const auto& N = static_cast<const TrecNuo4ABCParseInfo_Note&>(*Items[I]);
+            const int32_t Starts = int32_t(N.ArcStartings().Value.size());
+            const int32_t Ends = N.ArcEndings().Value;
+            if (Starts > 0 || Ends > 0) AFacts.ArcMarks.push_back({B, Starts, Ends});
+        }
         const TNuo4SymbolType Type = Basic_GetSymbolType(B);
         AFacts.DVSymbols.push_back({Type == sbstNote, P->GetDuration()});
         TrecNuo4MeasureSymbol M;

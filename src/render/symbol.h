@@ -211,7 +211,8 @@ class TNuo4Symbol {
     // Built for a temporary voice; there, forced to the voice's sub style.
     bool bWithinAttachBranch : 1 = false;
     bool bWithinAttachBranchAndForceSubStyle : 1 = false;
-    // Arc marks, volta text and articulations of the symbol's text; read with Get().
+    // The volta text of a bar line and the articulations of a note, from the symbol's text
+    // (a note's arc marks are read from its voice record); read with Get().
     TNuo4OutOfLine<TrecNuo4ABCAttachmentsInfoWithinSectionVoice> ABCAttachmentsInfo;
 
   private:

@@ -177,6 +177,29 @@ TEST_F(SimpleBuffer, NestedArcMarksTakeTheirInfoByDepth) {
     EXPECT_NEAR(B.Basic_GetSymbol(1)->GetDV(), 1.0 / 3, 1e-6);
 }
 
+TEST_F(SimpleBuffer, SlurredNotesKeepNoCopyOfTheirMarksButKeepTheirArticulations) {
+    // Arc properties come from the notes' records; a long song has a slur on every other
+    // note, and a copy on each would cost a heap block per note.
+    auto& B = Build(u"({(3}{BoYin}1_2_3_) {(5,0.50}4 5)) 6");
+    ASSERT_EQ(B.ArcInfoArray.size(), 3u);
+    EXPECT_EQ(B.ArcInfoArray[0].BasicIndexRange, TKoRange(0, 3));
+    EXPECT_EQ(B.ArcInfoArray[0].ABCInfo.TupletNumber, 3);
+    EXPECT_EQ(B.ArcInfoArray[1].BasicIndexRange, TKoRange(3, 2));
+    EXPECT_EQ(B.ArcInfoArray[1].ABCInfo.TupletNumber, 5);
+    EXPECT_FLOAT_EQ(B.ArcInfoArray[1].ABCInfo.VertOffsetCoef, 0.5f);
+    EXPECT_EQ(B.ArcInfoArray[2].BasicIndexRange, TKoRange(0, 5));
+    EXPECT_TRUE(B.ArcInfoArray[2].ABCInfo.IsDefault());
+    const auto& First = B.Basic_GetSymbol(0)->ABCAttachmentsInfo;
+    ASSERT_TRUE(First.IsPresent());
+    ASSERT_EQ(First.Get().Articulations.size(), 1u);
+    EXPECT_EQ(First.Get().Articulations[0].Articulation, mfsaBoYin);
+    EXPECT_TRUE(First.Get().ArcInfo.ArcStartings.empty());
+    const auto& Hung = B.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.Articulations.Get();
+    EXPECT_EQ(Hung.AttachIndexArray.size(), 1u);
+    for (int32_t I = 1; I < B.Basic_GetCount(); ++I)
+        EXPECT_FALSE(B.Basic_GetSymbol(I)->ABCAttachmentsInfo.IsPresent()) << I;
+}
+
 TEST_F(SimpleBuffer, TieJoinsEqualPitchesWithNoNoteBetween) {
     auto& B = Build(u"(5 | 5) (5 6) (1 2 1)");
     ASSERT_EQ(B.ArcInfoArray.size(), 3u);
