@@ -1,8 +1,10 @@
 // A scan that takes from the scan before an edit what the edit cannot have changed. The texts
 // are compared from both ends: the lines wholly before the first difference and wholly after
 // the last keep their text, so their comments, pieces, types and records are the previous
-// scan's, those after the edit moved by the change of length. Only the lines between are read,
-// and the types after them until the state a line's type depends on is the previous one again.
+// scan's, those after the edit moved by the change of length. The lines between are split
+// again, and those among them found unchanged (an edit may change several places far apart)
+// take their types and records too. A line is typed again when it changed, or when the state
+// its type depends on differs from the one it had.
 
 #include "format/abc_scan_reuse.h"
 
@@ -74,24 +76,6 @@ class TLineMoves {
     std::vector<TKoRange> FOld;
     std::vector<int32_t> FDelta;
     mutable size_t FHint = 0;
-};
-
-// Old positions around an edit: those up to the end of the lines before it stay, those from
-// the start of the lines after it move by the change of length; none lies between.
-class TEditMoves {
-  public:
-    TEditMoves(int32_t AHeadEnd, int32_t ATailStart, int32_t ADelta)
-        : FHeadEnd(AHeadEnd), FTailStart(ATailStart), FDelta(ADelta) {}
-    bool Move(int32_t& APos) const {
-        if (APos >= FTailStart) {
-            APos += FDelta;
-            return true;
-        }
-        return APos <= FHeadEnd;
-    }
-
-  private:
-    int32_t FHeadEnd, FTailStart, FDelta;
 };
 
 // Takes APrevious's verses into ASection (which holds what the scanner set before the lyrics
@@ -264,16 +248,29 @@ class TNuo4ABCScanAfterEdit {
     TNuo4ABCBuffer& Old;
     TrecNuo4ScanReuseInfo& Info;
     std::vector<TNuo4ABCLineType> OldTypes;
+    // The previous scan's lines as they were (its array is moved into the new scan).
+    TKoRangeArray OldLines;
     // Lines [0, Head) are the same lines in both scans; old lines from OldTail on are the new
-    // lines from NewTail on, moved by Delta.
+    // lines from NewTail on, moved by Delta. Between them, an edit that changed several places
+    // (a note and the attachment addresses it renumbers) left lines as they were: MidOld gives
+    // the old line each new line there is (-1 for a changed line), MidNew the other way round.
     int32_t Head = 0, OldTail = 0, NewTail = 0, Delta = 0;
+    std::vector<int32_t> MidOld, MidNew;
 
     // The old line a new line is, -1 for an edited line.
     int32_t OldLineOf(int32_t ALine) const {
         if (ALine < Head) return ALine;
-        return ALine >= NewTail ? ALine - NewTail + OldTail : -1;
+        return ALine >= NewTail ? ALine - NewTail + OldTail : MidOld[size_t(ALine - Head)];
     }
-    int32_t DeltaOf(int32_t AOldLine) const { return AOldLine >= OldTail ? Delta : 0; }
+    // The new line an old line is, -1 for an edited line.
+    int32_t NewLineOf(int32_t AOldLine) const {
+        if (AOldLine < Head) return AOldLine;
+        return AOldLine >= OldTail ? AOldLine - OldTail + NewTail : MidNew[size_t(AOldLine - Head)];
+    }
+    // How far a taken line moved.
+    int32_t DeltaOf(const TNuo4ABCBuffer& R, int32_t ALine, int32_t AOldLine) const {
+        return R.LineRangeArray[size_t(ALine)].StartIndex - OldLines[size_t(AOldLine)].StartIndex;
+    }
     // Whether a new line is an old line of the same type within the old section's lines.
     int32_t SameLine(const TNuo4ABCBuffer& R, int32_t ALine, TNuo4ABCSectionType ASection) const {
         const int32_t J = OldLineOf(ALine);
@@ -281,24 +278,109 @@ class TNuo4ABCScanAfterEdit {
         const TKoRange S = Old.FSectionLines[ASection];
         return S.IsValid() && J >= S.StartIndex && J <= S.EndIndex() ? J : -1;
     }
-    // The old line's range, found from the new one.
-    TKoRange OldRange(const TNuo4ABCBuffer& R, int32_t ALine, int32_t AOldLine) const {
-        TKoRange L = R.LineRangeArray[size_t(ALine)];
-        L.MoveBy(-DeltaOf(AOldLine));
-        return L;
-    }
 
+    // Old positions within taken lines, moved with their line; false for a position in an
+    // edited line.
+    class TMoves {
+      public:
+        TMoves(const TNuo4ABCScanAfterEdit& AScan, const TNuo4ABCBuffer& ANew)
+            : Scan(AScan), New(ANew) {}
+        bool Move(int32_t& APos) const {
+            const TKoRangeArray& L = Scan.OldLines;
+            // Positions come mostly in text order: the line of the last one is tried first.
+            size_t J = FHint;
+            if (!(J < L.size() && L[J].StartIndex <= APos &&
+                  (J + 1 == L.size() || APos < L[J + 1].StartIndex))) {
+                const auto It =
+                    std::upper_bound(L.begin(), L.end(), APos,
+                                     [](int32_t V, const TKoRange& R) { return V < R.StartIndex; });
+                if (It == L.begin()) return false;
+                J = size_t(It - L.begin()) - 1;
+                FHint = J;
+            }
+            // An empty range may stand just after the text's last character.
+            if (APos > L[J].StartIndex + L[J].Length) return false;
+            const int32_t I = Scan.NewLineOf(int32_t(J));
+            if (I < 0) return false;
+            APos += Scan.DeltaOf(New, I, int32_t(J));
+            return true;
+        }
+
+      private:
+        const TNuo4ABCScanAfterEdit& Scan;
+        const TNuo4ABCBuffer& New;
+        mutable size_t FHint = 0;
+    };
+
+    void MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines,
+                          const TTwoDimArrayOfTKoRange& ANewPieces);
+    void TypeLines(TNuo4ABCBuffer& R);
     void ScanVoice(TNuo4ABCBuffer& R);
     void ScanLyrics(TNuo4ABCBuffer& R);
     void ScanAttachments(TNuo4ABCBuffer& R);
 };
 
+// Pairs the edited old lines [Head, OldTail) with the new ones (ANewLines, their pieces in
+// ANewPieces) that have the same text and pieces, in order: where a line differs, the nearest
+// line from which both agree again is sought along the lines as they stand (lines changed in
+// place) and past the lines the edit added or removed, whichever comes first. A line paired by
+// chance with an equal one elsewhere is still that line's text: only the work saved suffers.
+void TNuo4ABCScanAfterEdit::MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines,
+                                             const TTwoDimArrayOfTKoRange& ANewPieces) {
+    const int32_t OldCount = OldTail - Head, NewCount = int32_t(ANewLines.size());
+    MidOld.assign(size_t(NewCount), -1);
+    MidNew.assign(size_t(OldCount), -1);
+    const TTwoDimArrayOfTKoRange& OldPieces = Old.NonCommentRangesArrayArray;
+    const auto Same = [&](int32_t AOld, int32_t ANew) {
+        const TKoRange A = OldLines[size_t(Head + AOld)], B = ANewLines[size_t(ANew)];
+        if (A.Length != B.Length || std::memcmp(O.data() + A.StartIndex, N.data() + B.StartIndex,
+                                                size_t(A.Length) * sizeof(char16_t)) != 0)
+            return false;
+        const TKoRangeArray& PA = OldPieces[size_t(Head + AOld)];
+        const TKoRangeArray& PB = ANewPieces[size_t(ANew)];
+        if (PA.size() != PB.size()) return false;
+        for (size_t P = 0; P < PA.size(); ++P)
+            if (PA[P].IsValid() != PB[P].IsValid() || PA[P].Length != PB[P].Length ||
+                (PA[P].IsValid() &&
+                 PA[P].StartIndex - A.StartIndex != PB[P].StartIndex - B.StartIndex))
+                return false;
+        return true;
+    };
+    int32_t I = 0, K = 0;
+    while (I < OldCount && K < NewCount) {
+        if (Same(I, K)) {
+            MidOld[size_t(K)] = Head + I;
+            MidNew[size_t(I)] = Head + K;
+            ++I, ++K;
+            ++Info.LinesTakenBetween;
+            continue;
+        }
+        const int32_t Shift = (NewCount - K) - (OldCount - I);
+        const int32_t SkipOld = std::max(-Shift, 0), SkipNew = std::max(Shift, 0);
+        bool bFound = false;
+        for (int32_t D = 0; !bFound; ++D) {
+            const bool bPast =
+                Shift != 0 && I + D + SkipOld < OldCount && K + D + SkipNew < NewCount;
+            const bool bAlong = I + D + 1 < OldCount && K + D + 1 < NewCount;
+            if (!bPast && !bAlong) break;
+            if (bPast && Same(I + D + SkipOld, K + D + SkipNew)) {
+                I += D + SkipOld, K += D + SkipNew;
+                bFound = true;
+            } else if (bAlong && Same(I + D + 1, K + D + 1)) {
+                I += D + 1, K += D + 1;
+                bFound = true;
+            }
+        }
+        if (!bFound) break;
+    }
+}
+
 bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
     const TText O = Old.FABCText, N = R.FABCText;
-    const int32_t OldLines = int32_t(Old.LineRangeArray.size());
-    if (Old.FHasBlockComment || Old.LineTypeArray.size() != size_t(OldLines) ||
-        Old.NonCommentRangesArrayArray.size() != size_t(OldLines) ||
-        Old.FLineHasComment.size() != size_t(OldLines))
+    const int32_t OldLineCount = int32_t(Old.LineRangeArray.size());
+    if (Old.FHasBlockComment || Old.LineTypeArray.size() != size_t(OldLineCount) ||
+        Old.NonCommentRangesArrayArray.size() != size_t(OldLineCount) ||
+        Old.FLineHasComment.size() != size_t(OldLineCount))
         return false;
     const size_t P = CommonPrefix(O, N);
     const size_t S = CommonSuffix(O, N, std::min(O.size(), N.size()) - P);
@@ -325,8 +407,8 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
                 OL.begin());
     const int32_t MidStart = Head > 0 ? OL[size_t(Head - 1)].EndIndex() + 1 : 0;
     const int32_t OldMidEnd =
-        OldTail < OldLines ? OL[size_t(OldTail)].StartIndex : int32_t(O.size());
-    const int32_t NewMidEnd = OldTail < OldLines ? OldMidEnd + Delta : int32_t(N.size());
+        OldTail < OldLineCount ? OL[size_t(OldTail)].StartIndex : int32_t(O.size());
+    const int32_t NewMidEnd = OldTail < OldLineCount ? OldMidEnd + Delta : int32_t(N.size());
     if (MidStart > NewMidEnd || Head > OldTail) return false;
 
     // The edited lines, read as the whole text would be.
@@ -341,6 +423,8 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
     const int32_t MidCount = int32_t(MidLines.size());
     NewTail = Head + MidCount;
     Info.bLinesReused = true;
+    OldLines = Old.LineRangeArray;
+    MatchEditedLines(O, N, MidLines, MidPieces);
 
     // The previous scan's lines, moved into the new one around the edited lines.
     R.LineRangeArray = std::move(Old.LineRangeArray);
@@ -369,28 +453,8 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
             for (TKoRange& Piece : R.NonCommentRangesArrayArray[size_t(I)]) Piece.MoveBy(Delta);
         }
 
-    // Types: the lines before the edit keep theirs, the edited lines are typed, and the lines
-    // after them keep theirs once the state entering them is the one they had.
     OldTypes = std::move(Old.LineTypeArray);
-    TNuo4ABCBuffer::TLineTypeState State;
-    for (int32_t I = 0; I < Head; ++I) State.Pass(OldTypes[size_t(I)]);
-    TNuo4ABCBuffer::TLineTypeState OldState = State;
-    for (int32_t J = Head; J < OldTail; ++J) OldState.Pass(OldTypes[size_t(J)]);
-    std::vector<TNuo4ABCLineType>& Types = R.LineTypeArray;
-    Types.resize(size_t(NewLines));
-    std::copy(OldTypes.begin(), OldTypes.begin() + Head, Types.begin());
-    for (int32_t I = Head; I < NewTail; ++I) Types[size_t(I)] = R.LineTypeOf(I, State);
-    Info.LinesTyped = MidCount;
-    for (int32_t I = NewTail; I < NewLines; ++I) {
-        const int32_t J = OldLineOf(I);
-        if (State == OldState) {
-            std::copy(OldTypes.begin() + J, OldTypes.end(), Types.begin() + I);
-            break;
-        }
-        Types[size_t(I)] = R.LineTypeOf(I, State);
-        OldState.Pass(OldTypes[size_t(J)]);
-        ++Info.LinesTyped;
-    }
+    TypeLines(R);
     R.FHasBlockComment = false;
     R.CalcSectionLineRanges();
 
@@ -404,6 +468,38 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
     ScanAttachments(R);
     R.ScanSection_Page();
     return true;
+}
+
+// The lines before the edit keep their types; every later line that was taken keeps its type
+// when the state entering it is the one it had, and the others are typed. Past the last edited
+// line, the first such line ends the work: every line after it is taken in order.
+void TNuo4ABCScanAfterEdit::TypeLines(TNuo4ABCBuffer& R) {
+    const int32_t NewLines = int32_t(R.LineRangeArray.size());
+    TNuo4ABCBuffer::TLineTypeState State;
+    for (int32_t I = 0; I < Head; ++I) State.Pass(OldTypes[size_t(I)]);
+    // The state entering old line OldAt.
+    TNuo4ABCBuffer::TLineTypeState OldState = State;
+    int32_t OldAt = Head;
+    std::vector<TNuo4ABCLineType>& Types = R.LineTypeArray;
+    Types.resize(size_t(NewLines));
+    std::copy(OldTypes.begin(), OldTypes.begin() + Head, Types.begin());
+    for (int32_t I = Head; I < NewLines; ++I) {
+        const int32_t J = OldLineOf(I);
+        if (J >= 0) {
+            for (; OldAt < J; ++OldAt) OldState.Pass(OldTypes[size_t(OldAt)]);
+            if (State == OldState) {
+                if (I >= NewTail) {
+                    std::copy(OldTypes.begin() + J, OldTypes.end(), Types.begin() + I);
+                    break;
+                }
+                Types[size_t(I)] = OldTypes[size_t(J)];
+                State.Pass(Types[size_t(I)]);
+                continue;
+            }
+        }
+        Types[size_t(I)] = R.LineTypeOf(I, State);
+        ++Info.LinesTyped;
+    }
 }
 
 void TNuo4ABCScanAfterEdit::ScanVoice(TNuo4ABCBuffer& R) {
@@ -447,8 +543,8 @@ void TNuo4ABCScanAfterEdit::ScanVoice(TNuo4ABCBuffer& R) {
         }
         if (J < 0) continue;
         // The symbols the same line had: records in text order, each within its line.
-        const TKoRange L = OldRange(R, I, J);
-        const int32_t D = DeltaOf(J);
+        const TKoRange L = OldLines[size_t(J)];
+        const int32_t D = DeltaOf(R, I, J);
         while (Cursor < OldBuf.size() && OldBuf[Cursor] &&
                OldBuf[Cursor]->Header.ABCTextRange.StartIndex < L.StartIndex)
             ++Cursor;
@@ -481,11 +577,7 @@ void TNuo4ABCScanAfterEdit::ScanLyrics(TNuo4ABCBuffer& R) {
     for (size_t K = 0; bSame && K < NewL.size(); ++K)
         bSame = OldLineOf(NewL[K]) == OldL[K] &&
                 OldTypes[size_t(OldL[K])] == R.LineTypeArray[size_t(NewL[K])];
-    const int32_t HeadEnd = Head > 0 ? R.LineRangeArray[size_t(Head - 1)].EndIndex() + 1 : 0;
-    const int32_t TailStart = NewTail < int32_t(R.LineRangeArray.size())
-                                  ? R.LineRangeArray[size_t(NewTail)].StartIndex - Delta
-                                  : int32_t(Old.FABCText.size()) + 1;
-    if (bSame && TakeVerses(TEditMoves(HeadEnd, TailStart, Delta), Old, Sec)) {
+    if (bSame && TakeVerses(TMoves(*this, R), Old, Sec)) {
         Info.bLyricsReused = true;
         return;
     }
@@ -509,14 +601,14 @@ void TNuo4ABCScanAfterEdit::ScanAttachments(TNuo4ABCBuffer& R) {
         int32_t EndPos = -1;
         const int32_t J = SameLine(R, I, astAttachments);
         if (J >= 0) {
-            const TKoRange L = OldRange(R, I, J);
+            const TKoRange L = OldLines[size_t(J)];
             while (Cursor < OldBuf.size() &&
                    OldBuf[Cursor].Header.ABCTextRange.StartIndex < L.StartIndex)
                 ++Cursor;
             if (Cursor < OldBuf.size() &&
                 OldBuf[Cursor].Header.ABCTextRange.StartIndex <= L.EndIndex()) {
                 TrecNuo4SectiontItemWithParseInfo_Attachments& Item = OldBuf[Cursor++];
-                const int32_t D = DeltaOf(J);
+                const int32_t D = DeltaOf(R, I, J);
                 Item.Header.ABCTextRange.MoveBy(D);
                 Item.Header.TokenItems.MoveBy(D);
                 EndPos = Item.Header.ABCTextRange.EndIndex();
