@@ -9,6 +9,7 @@
 #include "format/abc_scan_reuse.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ class TLineMoves {
             FDelta.push_back(ANewLines[ANew[K]].StartIndex - AOldLines[AOld[K]].StartIndex);
         }
     }
+    // Whether the old positions AFrom..ATo all move by one distance: left to the check of each.
+    bool Uniform(int32_t, int32_t, int32_t&) const { return false; }
     // False for a position outside every lyrics line.
     bool Move(int32_t& APos) const {
         // Positions come mostly in text order: the line of the last one is tried first.
@@ -78,6 +81,30 @@ class TLineMoves {
     mutable size_t FHint = 0;
 };
 
+// Every range of the verses that moves with its text, handed to AVisit until it answers false.
+template <typename TSection, typename TVisit>
+bool VisitVerseRanges(TSection& ASection, TVisit&& AVisit) {
+    for (auto& V : ASection.VerseBuffer) {
+        if (!AVisit(V.ABCTextRange) || !AVisit(V.VersePrefix.Header.ABCTextRange)) return false;
+        for (auto& T : V.VersePrefix.Header.TokenItems)
+            if (!AVisit(T.ABCTextRange)) return false;
+        for (auto& L : V.LyricsArray)
+            if (!AVisit(L.Header.ABCTextRange) || !AVisit(L.Text.Header.ABCTextRange) ||
+                !AVisit(L.RightLocation.Header.ABCTextRange))
+                return false;
+    }
+    return true;
+}
+
+// Every position moved by one distance.
+struct TShift {
+    int32_t Delta = 0;
+    bool Move(int32_t& APos) const {
+        APos += Delta;
+        return true;
+    }
+};
+
 // Takes APrevious's verses into ASection (which holds what the scanner set before the lyrics
 // scan), the caller having found that the lines the lyrics scan reads are the same lines.
 template <typename TMoves>
@@ -94,20 +121,22 @@ bool TakeVerses(const TMoves& AMoves, TNuo4ABCBuffer& APrevious,
         if (!AMoves.Move(End) || End < All.StartIndex) return false;
         All = TKoRange::FromStartEnd(All.StartIndex, std::max(All.EndIndex(), End));
     }
-    // Every range is checked before any record is changed: the previous scan stays whole when
-    // its verses cannot be taken.
-    for (const TrecNuo4ABCParseInfo_Lyrics_Verse& V : OldSec.VerseBuffer) {
-        TKoRange R = V.ABCTextRange, P = V.VersePrefix.Header.ABCTextRange;
-        if (!MoveRange(AMoves, R) || !MoveRange(AMoves, P)) return false;
-        for (TrecNuo4ABCTokenInfoItem T : V.VersePrefix.Header.TokenItems)
-            if (!MoveRange(AMoves, T.ABCTextRange)) return false;
-        for (const TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
-            TKoRange A = L.Header.ABCTextRange, B = L.Text.Header.ABCTextRange,
-                     C = L.RightLocation.Header.ABCTextRange;
-            if (!MoveRange(AMoves, A) || !MoveRange(AMoves, B) || !MoveRange(AMoves, C))
-                return false;
+    // Mostly every verse lies in one stretch of lines that moved as a whole: then each position
+    // moves by its distance unasked.
+    int32_t Lo = INT32_MAX, Hi = -1, Delta = 0;
+    VisitVerseRanges(std::as_const(OldSec), [&](const TKoRange& R) {
+        if (R.IsValid()) {
+            Lo = std::min(Lo, R.StartIndex);
+            Hi = std::max({Hi, R.StartIndex, R.EndIndex()});
         }
-    }
+        return true;
+    });
+    const bool bUniform = Hi < 0 || AMoves.Uniform(Lo, Hi, Delta);
+    // Otherwise every range is checked before any record is changed: the previous scan stays
+    // whole when its verses cannot be taken.
+    if (!bUniform &&
+        !VisitVerseRanges(std::as_const(OldSec), [&](TKoRange R) { return MoveRange(AMoves, R); }))
+        return false;
     // The verses are moved, not copied: the vector keeps its records where they are. The
     // fields the layout fills get back their values as scanned.
     ASection.ABCTextRange_All = All;
@@ -116,16 +145,12 @@ bool TakeVerses(const TMoves& AMoves, TNuo4ABCBuffer& APrevious,
     for (TrecNuo4ABCParseInfo_Lyrics_Verse& V : ASection.VerseBuffer) {
         V.AttachIndexRange = TKoRange::Invalid();
         V.FromBasicIndex = -1;
-        MoveRange(AMoves, V.ABCTextRange);
-        MoveRange(AMoves, V.VersePrefix.Header.ABCTextRange);
-        for (TrecNuo4ABCTokenInfoItem& T : V.VersePrefix.Header.TokenItems)
-            MoveRange(AMoves, T.ABCTextRange);
-        for (TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
-            MoveRange(AMoves, L.Header.ABCTextRange);
-            MoveRange(AMoves, L.Text.Header.ABCTextRange);
-            MoveRange(AMoves, L.RightLocation.Header.ABCTextRange);
-        }
     }
+    if (bUniform)
+        VisitVerseRanges(ASection,
+                         [Shift = TShift{Delta}](TKoRange& R) { return MoveRange(Shift, R); });
+    else
+        VisitVerseRanges(ASection, [&](TKoRange& R) { return MoveRange(AMoves, R); });
     return true;
 }
 
@@ -280,36 +305,63 @@ class TNuo4ABCScanAfterEdit {
     }
 
     // Old positions within taken lines, moved with their line; false for a position in an
-    // edited line.
+    // edited line. The taken lines form runs that moved by one distance each (those before the
+    // edit, those after it, and the unchanged stretches between changed places).
     class TMoves {
       public:
-        TMoves(const TNuo4ABCScanAfterEdit& AScan, const TNuo4ABCBuffer& ANew)
-            : Scan(AScan), New(ANew) {}
-        bool Move(int32_t& APos) const {
-            const TKoRangeArray& L = Scan.OldLines;
-            // Positions come mostly in text order: the line of the last one is tried first.
-            size_t J = FHint;
-            if (!(J < L.size() && L[J].StartIndex <= APos &&
-                  (J + 1 == L.size() || APos < L[J + 1].StartIndex))) {
-                const auto It =
-                    std::upper_bound(L.begin(), L.end(), APos,
-                                     [](int32_t V, const TKoRange& R) { return V < R.StartIndex; });
-                if (It == L.begin()) return false;
-                J = size_t(It - L.begin()) - 1;
-                FHint = J;
+        TMoves(const TNuo4ABCScanAfterEdit& AScan, const TNuo4ABCBuffer& ANew, int32_t AOldSize) {
+            const TKoRangeArray& L = AScan.OldLines;
+            const int32_t Count = int32_t(L.size());
+            if (AScan.Head > 0) FRuns.push_back({0, L[size_t(AScan.Head - 1)].EndIndex(), 0});
+            for (int32_t J = AScan.Head; J < std::min(AScan.OldTail, Count); ++J) {
+                const int32_t I = AScan.NewLineOf(J);
+                if (I < 0) continue;
+                Add(L[size_t(J)].StartIndex, J + 1 == Count ? AOldSize : L[size_t(J)].EndIndex(),
+                    AScan.DeltaOf(ANew, I, J));
             }
-            // An empty range may stand just after the text's last character.
-            if (APos > L[J].StartIndex + L[J].Length) return false;
-            const int32_t I = Scan.NewLineOf(int32_t(J));
-            if (I < 0) return false;
-            APos += Scan.DeltaOf(New, I, int32_t(J));
+            // The text's end too: an empty range may stand after its last character.
+            if (AScan.OldTail < Count)
+                Add(L[size_t(AScan.OldTail)].StartIndex, AOldSize, AScan.Delta);
+        }
+        // Whether the old positions AFrom..ATo lie in one run: ADelta its distance.
+        bool Uniform(int32_t AFrom, int32_t ATo, int32_t& ADelta) const {
+            int32_t P = AFrom;
+            if (!Move(P)) return false;
+            const TRun& R = FRuns[FHint];
+            ADelta = R.Delta;
+            return ATo <= R.To;
+        }
+        bool Move(int32_t& APos) const {
+            // Positions come mostly in text order: the run of the last one and the few after
+            // it are tried first.
+            size_t K = FHint;
+            for (int Step = 0; Step < 4 && K < FRuns.size() && FRuns[K].To < APos; ++Step) ++K;
+            if (!(K < FRuns.size() && FRuns[K].From <= APos && APos <= FRuns[K].To)) {
+                const auto It =
+                    std::upper_bound(FRuns.begin(), FRuns.end(), APos,
+                                     [](int32_t V, const TRun& R) { return V < R.From; });
+                if (It == FRuns.begin()) return false;
+                K = size_t(It - FRuns.begin()) - 1;
+                if (APos > FRuns[K].To) return false;
+            }
+            FHint = K;
+            APos += FRuns[K].Delta;
             return true;
         }
 
       private:
-        const TNuo4ABCScanAfterEdit& Scan;
-        const TNuo4ABCBuffer& New;
+        struct TRun {
+            int32_t From, To, Delta;  // old positions From..To, inclusive
+        };
+        std::vector<TRun> FRuns;
         mutable size_t FHint = 0;
+
+        void Add(int32_t AFrom, int32_t ATo, int32_t ADelta) {
+            if (!FRuns.empty() && FRuns.back().To + 1 == AFrom && FRuns.back().Delta == ADelta)
+                FRuns.back().To = ATo;
+            else
+                FRuns.push_back({AFrom, ATo, ADelta});
+        }
     };
 
     void MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines,
@@ -577,7 +629,7 @@ void TNuo4ABCScanAfterEdit::ScanLyrics(TNuo4ABCBuffer& R) {
     for (size_t K = 0; bSame && K < NewL.size(); ++K)
         bSame = OldLineOf(NewL[K]) == OldL[K] &&
                 OldTypes[size_t(OldL[K])] == R.LineTypeArray[size_t(NewL[K])];
-    if (bSame && TakeVerses(TMoves(*this, R), Old, Sec)) {
+    if (bSame && TakeVerses(TMoves(*this, R, int32_t(Old.FABCText.size())), Old, Sec)) {
         Info.bLyricsReused = true;
         return;
     }

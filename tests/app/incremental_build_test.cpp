@@ -213,6 +213,10 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         {"a comment block", u"// between", u"/* between", false, false, 0, 0, 0},
         {"text appended", u".Page\r\n", u".Page\r\nMemo", true, true, 10, 3, 1},
         {"the first line", u"// a score\r\n", u"1 2 3\r\n", true, true, 10, 3, 1},
+        // The verses moved by different distances; a closed comment block has every line read.
+        {"a comment line between the verses", u"\r\nW2@1,1:", u"\r\n// x\r\nW2@1,1:", true, true,
+         10, 3, 1},
+        {"a closed comment block", u"// between", u"/* between */", false, true, 0, 0, 21},
         // A note renumbers the attachments after it: the voice lines, both verses and the
         // attachment between the changed places are taken.
         {"a note and the attachments it renumbers",
