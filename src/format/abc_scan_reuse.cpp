@@ -364,39 +364,26 @@ class TNuo4ABCScanAfterEdit {
         }
     };
 
-    void MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines,
-                          const TTwoDimArrayOfTKoRange& ANewPieces);
+    void MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines);
     void TypeLines(TNuo4ABCBuffer& R);
     void ScanVoice(TNuo4ABCBuffer& R);
     void ScanLyrics(TNuo4ABCBuffer& R);
     void ScanAttachments(TNuo4ABCBuffer& R);
 };
 
-// Pairs the edited old lines [Head, OldTail) with the new ones (ANewLines, their pieces in
-// ANewPieces) that have the same text and pieces, in order: where a line differs, the nearest
-// line from which both agree again is sought along the lines as they stand (lines changed in
-// place) and past the lines the edit added or removed, whichever comes first. A line paired by
-// chance with an equal one elsewhere is still that line's text: only the work saved suffers.
-void TNuo4ABCScanAfterEdit::MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines,
-                                             const TTwoDimArrayOfTKoRange& ANewPieces) {
+// Pairs the edited old lines [Head, OldTail) with the new ones (ANewLines) of the same text,
+// in order: where a line differs, the nearest line from which both agree again is sought along
+// the lines as they stand (lines changed in place) and past the lines the edit added or
+// removed, whichever comes first. A line paired by chance with an equal one elsewhere is still
+// that line's text: only the work saved suffers.
+void TNuo4ABCScanAfterEdit::MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines) {
     const int32_t OldCount = OldTail - Head, NewCount = int32_t(ANewLines.size());
     MidOld.assign(size_t(NewCount), -1);
     MidNew.assign(size_t(OldCount), -1);
-    const TTwoDimArrayOfTKoRange& OldPieces = Old.NonCommentRangesArrayArray;
     const auto Same = [&](int32_t AOld, int32_t ANew) {
         const TKoRange A = OldLines[size_t(Head + AOld)], B = ANewLines[size_t(ANew)];
-        if (A.Length != B.Length || std::memcmp(O.data() + A.StartIndex, N.data() + B.StartIndex,
-                                                size_t(A.Length) * sizeof(char16_t)) != 0)
-            return false;
-        const TKoRangeArray& PA = OldPieces[size_t(Head + AOld)];
-        const TKoRangeArray& PB = ANewPieces[size_t(ANew)];
-        if (PA.size() != PB.size()) return false;
-        for (size_t P = 0; P < PA.size(); ++P)
-            if (PA[P].IsValid() != PB[P].IsValid() || PA[P].Length != PB[P].Length ||
-                (PA[P].IsValid() &&
-                 PA[P].StartIndex - A.StartIndex != PB[P].StartIndex - B.StartIndex))
-                return false;
-        return true;
+        return A.Length == B.Length && std::memcmp(O.data() + A.StartIndex, N.data() + B.StartIndex,
+                                                   size_t(A.Length) * sizeof(char16_t)) == 0;
     };
     int32_t I = 0, K = 0;
     while (I < OldCount && K < NewCount) {
@@ -463,20 +450,60 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
     const int32_t NewMidEnd = OldTail < OldLineCount ? OldMidEnd + Delta : int32_t(N.size());
     if (MidStart > NewMidEnd || Head > OldTail) return false;
 
-    // The edited lines, read as the whole text would be.
-    const TText Mid = N.substr(size_t(MidStart), size_t(NewMidEnd - MidStart));
-    TKoRangeArray MidLines = ABC_Scan_GetLineRangeArray(Mid, true);
-    TKoRangeArray MidComments = ABC_Scan_GetCommentRangeArray(Mid);
+    // The lines between, split as the whole text would be; those found unchanged keep their
+    // comments and pieces, moved with them (a comment ends on its line), and each stretch of
+    // changed lines is read.
+    TKoRangeArray MidLines =
+        ABC_Scan_GetLineRangeArray(N.substr(size_t(MidStart), size_t(NewMidEnd - MidStart)), true);
     for (TKoRange& L : MidLines) L.MoveBy(MidStart);
-    for (TKoRange& C : MidComments) C.MoveBy(MidStart);
-    std::vector<bool> MidHasComment;
-    TTwoDimArrayOfTKoRange MidPieces =
-        ABC_Scan_GetNonCommentRangeArray(MidLines, MidComments, N, &MidHasComment);
     const int32_t MidCount = int32_t(MidLines.size());
     NewTail = Head + MidCount;
     Info.bLinesReused = true;
     OldLines = Old.LineRangeArray;
-    MatchEditedLines(O, N, MidLines, MidPieces);
+    MatchEditedLines(O, N, MidLines);
+    TKoRangeArray MidComments;
+    TTwoDimArrayOfTKoRange MidPieces(static_cast<size_t>(MidCount));
+    std::vector<bool> MidHasComment(static_cast<size_t>(MidCount));
+    {
+        const TKoRangeArray& OC = Old.CommentRangeArray;
+        size_t C = size_t(
+            std::partition_point(OC.begin(), OC.end(),
+                                 [&](const TKoRange& X) { return X.StartIndex < MidStart; }) -
+            OC.begin());
+        for (int32_t K = 0; K < MidCount;) {
+            if (const int32_t J = MidOld[size_t(K)]; J >= 0) {
+                const TKoRange L = OldLines[size_t(J)];
+                const int32_t D = MidLines[size_t(K)].StartIndex - L.StartIndex;
+                MidPieces[size_t(K)] = std::move(Old.NonCommentRangesArrayArray[size_t(J)]);
+                for (TKoRange& Piece : MidPieces[size_t(K)]) Piece.MoveBy(D);
+                MidHasComment[size_t(K)] = Old.FLineHasComment[size_t(J)];
+                while (C < OC.size() && OC[C].StartIndex < L.StartIndex) ++C;
+                for (; C < OC.size() && OC[C].StartIndex <= L.EndIndex(); ++C) {
+                    MidComments.push_back(OC[C]);
+                    MidComments.back().MoveBy(D);
+                }
+                ++K;
+                continue;
+            }
+            int32_t E = K + 1;
+            while (E < MidCount && MidOld[size_t(E)] < 0) ++E;
+            const int32_t From = MidLines[size_t(K)].StartIndex;
+            const int32_t To = MidLines[size_t(E - 1)].EndIndex() + 1;
+            TKoRangeArray Comments =
+                ABC_Scan_GetCommentRangeArray(N.substr(size_t(From), size_t(To - From)));
+            for (TKoRange& X : Comments) X.MoveBy(From);
+            const TKoRangeArray Lines(MidLines.begin() + K, MidLines.begin() + E);
+            std::vector<bool> Has;
+            TTwoDimArrayOfTKoRange Pieces =
+                ABC_Scan_GetNonCommentRangeArray(Lines, Comments, N, &Has);
+            for (int32_t I = K; I < E; ++I) {
+                MidPieces[size_t(I)] = std::move(Pieces[size_t(I - K)]);
+                MidHasComment[size_t(I)] = Has[size_t(I - K)];
+            }
+            MidComments.insert(MidComments.end(), Comments.begin(), Comments.end());
+            K = E;
+        }
+    }
 
     // The previous scan's lines, moved into the new one around the edited lines.
     R.LineRangeArray = std::move(Old.LineRangeArray);
