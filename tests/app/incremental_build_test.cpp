@@ -82,9 +82,17 @@ class TEditor {
                 // As the note request does, the attachments after it may change in the same
                 // edit: two changes with the verses between them.
                 AKind = "insert a note";
-                if (Pick(2)) {
+                if (const size_t How = Pick(3); How == 1) {
                     AKind += " and an attachment";
                     T.insert(Attach.From, u"Often@2,1(1.00,-2.50) = HuanQi, {}, []\r");
+                } else if (How == 2) {
+                    // Addresses renumbered here and there: many small changes, with unchanged
+                    // attachment lines between them.
+                    AKind += " renumbering attachments";
+                    for (size_t P = T.find(u'@', Attach.From);
+                         P != std::u16string::npos && P + 1 < Attach.To; P = T.find(u'@', P + 1))
+                        if (T[P + 1] >= u'1' && T[P + 1] <= u'9' && Pick(2))
+                            T[P + 1] = char16_t(u'1' + Pick(9));
                 }
                 T.insert(PosIn(T, Voice, u' '), Pick(2) ? u" 5" : u" 3_2_");
                 break;
