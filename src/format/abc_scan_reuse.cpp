@@ -1,12 +1,15 @@
 // A scan that takes from the scan before an edit what the edit cannot have changed. The texts
 // are compared from both ends: the lines wholly before the first difference and wholly after
 // the last keep their text, so their comments, pieces, types and records are the previous
-// scan's, those after the edit moved by the change of length. Only the lines between are read,
-// and the types after them until the state a line's type depends on is the previous one again.
+// scan's, those after the edit moved by the change of length. The lines between are split
+// again, and those among them found unchanged (an edit may change several places far apart)
+// take their types and records too. A line is typed again when it changed, or when the state
+// its type depends on differs from the one it had.
 
 #include "format/abc_scan_reuse.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -51,6 +54,8 @@ class TLineMoves {
             FDelta.push_back(ANewLines[ANew[K]].StartIndex - AOldLines[AOld[K]].StartIndex);
         }
     }
+    // Whether the old positions AFrom..ATo all move by one distance: left to the check of each.
+    bool Uniform(int32_t, int32_t, int32_t&) const { return false; }
     // False for a position outside every lyrics line.
     bool Move(int32_t& APos) const {
         // Positions come mostly in text order: the line of the last one is tried first.
@@ -76,22 +81,28 @@ class TLineMoves {
     mutable size_t FHint = 0;
 };
 
-// Old positions around an edit: those up to the end of the lines before it stay, those from
-// the start of the lines after it move by the change of length; none lies between.
-class TEditMoves {
-  public:
-    TEditMoves(int32_t AHeadEnd, int32_t ATailStart, int32_t ADelta)
-        : FHeadEnd(AHeadEnd), FTailStart(ATailStart), FDelta(ADelta) {}
-    bool Move(int32_t& APos) const {
-        if (APos >= FTailStart) {
-            APos += FDelta;
-            return true;
-        }
-        return APos <= FHeadEnd;
+// Every range of the verses that moves with its text, handed to AVisit until it answers false.
+template <typename TSection, typename TVisit>
+bool VisitVerseRanges(TSection& ASection, TVisit&& AVisit) {
+    for (auto& V : ASection.VerseBuffer) {
+        if (!AVisit(V.ABCTextRange) || !AVisit(V.VersePrefix.Header.ABCTextRange)) return false;
+        for (auto& T : V.VersePrefix.Header.TokenItems)
+            if (!AVisit(T.ABCTextRange)) return false;
+        for (auto& L : V.LyricsArray)
+            if (!AVisit(L.Header.ABCTextRange) || !AVisit(L.Text.Header.ABCTextRange) ||
+                !AVisit(L.RightLocation.Header.ABCTextRange))
+                return false;
     }
+    return true;
+}
 
-  private:
-    int32_t FHeadEnd, FTailStart, FDelta;
+// Every position moved by one distance.
+struct TShift {
+    int32_t Delta = 0;
+    bool Move(int32_t& APos) const {
+        APos += Delta;
+        return true;
+    }
 };
 
 // Takes APrevious's verses into ASection (which holds what the scanner set before the lyrics
@@ -110,20 +121,22 @@ bool TakeVerses(const TMoves& AMoves, TNuo4ABCBuffer& APrevious,
         if (!AMoves.Move(End) || End < All.StartIndex) return false;
         All = TKoRange::FromStartEnd(All.StartIndex, std::max(All.EndIndex(), End));
     }
-    // Every range is checked before any record is changed: the previous scan stays whole when
-    // its verses cannot be taken.
-    for (const TrecNuo4ABCParseInfo_Lyrics_Verse& V : OldSec.VerseBuffer) {
-        TKoRange R = V.ABCTextRange, P = V.VersePrefix.Header.ABCTextRange;
-        if (!MoveRange(AMoves, R) || !MoveRange(AMoves, P)) return false;
-        for (TrecNuo4ABCTokenInfoItem T : V.VersePrefix.Header.TokenItems)
-            if (!MoveRange(AMoves, T.ABCTextRange)) return false;
-        for (const TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
-            TKoRange A = L.Header.ABCTextRange, B = L.Text.Header.ABCTextRange,
-                     C = L.RightLocation.Header.ABCTextRange;
-            if (!MoveRange(AMoves, A) || !MoveRange(AMoves, B) || !MoveRange(AMoves, C))
-                return false;
+    // Mostly every verse lies in one stretch of lines that moved as a whole: then each position
+    // moves by its distance unasked.
+    int32_t Lo = INT32_MAX, Hi = -1, Delta = 0;
+    VisitVerseRanges(std::as_const(OldSec), [&](const TKoRange& R) {
+        if (R.IsValid()) {
+            Lo = std::min(Lo, R.StartIndex);
+            Hi = std::max({Hi, R.StartIndex, R.EndIndex()});
         }
-    }
+        return true;
+    });
+    const bool bUniform = Hi < 0 || AMoves.Uniform(Lo, Hi, Delta);
+    // Otherwise every range is checked before any record is changed: the previous scan stays
+    // whole when its verses cannot be taken.
+    if (!bUniform &&
+        !VisitVerseRanges(std::as_const(OldSec), [&](TKoRange R) { return MoveRange(AMoves, R); }))
+        return false;
     // The verses are moved, not copied: the vector keeps its records where they are. The
     // fields the layout fills get back their values as scanned.
     ASection.ABCTextRange_All = All;
@@ -132,16 +145,12 @@ bool TakeVerses(const TMoves& AMoves, TNuo4ABCBuffer& APrevious,
     for (TrecNuo4ABCParseInfo_Lyrics_Verse& V : ASection.VerseBuffer) {
         V.AttachIndexRange = TKoRange::Invalid();
         V.FromBasicIndex = -1;
-        MoveRange(AMoves, V.ABCTextRange);
-        MoveRange(AMoves, V.VersePrefix.Header.ABCTextRange);
-        for (TrecNuo4ABCTokenInfoItem& T : V.VersePrefix.Header.TokenItems)
-            MoveRange(AMoves, T.ABCTextRange);
-        for (TrecNuo4ABCParseInfo_Lyric& L : V.LyricsArray) {
-            MoveRange(AMoves, L.Header.ABCTextRange);
-            MoveRange(AMoves, L.Text.Header.ABCTextRange);
-            MoveRange(AMoves, L.RightLocation.Header.ABCTextRange);
-        }
     }
+    if (bUniform)
+        VisitVerseRanges(ASection,
+                         [Shift = TShift{Delta}](TKoRange& R) { return MoveRange(Shift, R); });
+    else
+        VisitVerseRanges(ASection, [&](TKoRange& R) { return MoveRange(AMoves, R); });
     return true;
 }
 
@@ -264,16 +273,29 @@ class TNuo4ABCScanAfterEdit {
     TNuo4ABCBuffer& Old;
     TrecNuo4ScanReuseInfo& Info;
     std::vector<TNuo4ABCLineType> OldTypes;
+    // The previous scan's lines as they were (its array is moved into the new scan).
+    TKoRangeArray OldLines;
     // Lines [0, Head) are the same lines in both scans; old lines from OldTail on are the new
-    // lines from NewTail on, moved by Delta.
+    // lines from NewTail on, moved by Delta. Between them, an edit that changed several places
+    // (a note and the attachment addresses it renumbers) left lines as they were: MidOld gives
+    // the old line each new line there is (-1 for a changed line), MidNew the other way round.
     int32_t Head = 0, OldTail = 0, NewTail = 0, Delta = 0;
+    std::vector<int32_t> MidOld, MidNew;
 
     // The old line a new line is, -1 for an edited line.
     int32_t OldLineOf(int32_t ALine) const {
         if (ALine < Head) return ALine;
-        return ALine >= NewTail ? ALine - NewTail + OldTail : -1;
+        return ALine >= NewTail ? ALine - NewTail + OldTail : MidOld[size_t(ALine - Head)];
     }
-    int32_t DeltaOf(int32_t AOldLine) const { return AOldLine >= OldTail ? Delta : 0; }
+    // The new line an old line is, -1 for an edited line.
+    int32_t NewLineOf(int32_t AOldLine) const {
+        if (AOldLine < Head) return AOldLine;
+        return AOldLine >= OldTail ? AOldLine - OldTail + NewTail : MidNew[size_t(AOldLine - Head)];
+    }
+    // How far a taken line moved.
+    int32_t DeltaOf(const TNuo4ABCBuffer& R, int32_t ALine, int32_t AOldLine) const {
+        return R.LineRangeArray[size_t(ALine)].StartIndex - OldLines[size_t(AOldLine)].StartIndex;
+    }
     // Whether a new line is an old line of the same type within the old section's lines.
     int32_t SameLine(const TNuo4ABCBuffer& R, int32_t ALine, TNuo4ABCSectionType ASection) const {
         const int32_t J = OldLineOf(ALine);
@@ -281,24 +303,123 @@ class TNuo4ABCScanAfterEdit {
         const TKoRange S = Old.FSectionLines[ASection];
         return S.IsValid() && J >= S.StartIndex && J <= S.EndIndex() ? J : -1;
     }
-    // The old line's range, found from the new one.
-    TKoRange OldRange(const TNuo4ABCBuffer& R, int32_t ALine, int32_t AOldLine) const {
-        TKoRange L = R.LineRangeArray[size_t(ALine)];
-        L.MoveBy(-DeltaOf(AOldLine));
-        return L;
-    }
 
+    // Old positions within taken lines, moved with their line; false for a position in an
+    // edited line. The taken lines form runs that moved by one distance each (those before the
+    // edit, those after it, and the unchanged stretches between changed places).
+    class TMoves {
+      public:
+        TMoves(const TNuo4ABCScanAfterEdit& AScan, const TNuo4ABCBuffer& ANew, int32_t AOldSize) {
+            const TKoRangeArray& L = AScan.OldLines;
+            const int32_t Count = int32_t(L.size());
+            if (AScan.Head > 0) FRuns.push_back({0, L[size_t(AScan.Head - 1)].EndIndex(), 0});
+            for (int32_t J = AScan.Head; J < std::min(AScan.OldTail, Count); ++J) {
+                const int32_t I = AScan.NewLineOf(J);
+                if (I < 0) continue;
+                Add(L[size_t(J)].StartIndex, J + 1 == Count ? AOldSize : L[size_t(J)].EndIndex(),
+                    AScan.DeltaOf(ANew, I, J));
+            }
+            // The text's end too: an empty range may stand after its last character.
+            if (AScan.OldTail < Count)
+                Add(L[size_t(AScan.OldTail)].StartIndex, AOldSize, AScan.Delta);
+        }
+        // Whether the old positions AFrom..ATo lie in one run: ADelta its distance.
+        bool Uniform(int32_t AFrom, int32_t ATo, int32_t& ADelta) const {
+            int32_t P = AFrom;
+            if (!Move(P)) return false;
+            const TRun& R = FRuns[FHint];
+            ADelta = R.Delta;
+            return ATo <= R.To;
+        }
+        bool Move(int32_t& APos) const {
+            // Positions come mostly in text order: the run of the last one and the few after
+            // it are tried first.
+            size_t K = FHint;
+            for (int Step = 0; Step < 4 && K < FRuns.size() && FRuns[K].To < APos; ++Step) ++K;
+            if (!(K < FRuns.size() && FRuns[K].From <= APos && APos <= FRuns[K].To)) {
+                const auto It =
+                    std::upper_bound(FRuns.begin(), FRuns.end(), APos,
+                                     [](int32_t V, const TRun& R) { return V < R.From; });
+                if (It == FRuns.begin()) return false;
+                K = size_t(It - FRuns.begin()) - 1;
+                if (APos > FRuns[K].To) return false;
+            }
+            FHint = K;
+            APos += FRuns[K].Delta;
+            return true;
+        }
+
+      private:
+        struct TRun {
+            int32_t From, To, Delta;  // old positions From..To, inclusive
+        };
+        std::vector<TRun> FRuns;
+        mutable size_t FHint = 0;
+
+        void Add(int32_t AFrom, int32_t ATo, int32_t ADelta) {
+            if (!FRuns.empty() && FRuns.back().To + 1 == AFrom && FRuns.back().Delta == ADelta)
+                FRuns.back().To = ATo;
+            else
+                FRuns.push_back({AFrom, ATo, ADelta});
+        }
+    };
+
+    void MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines);
+    void TypeLines(TNuo4ABCBuffer& R);
     void ScanVoice(TNuo4ABCBuffer& R);
     void ScanLyrics(TNuo4ABCBuffer& R);
     void ScanAttachments(TNuo4ABCBuffer& R);
 };
 
+// Pairs the edited old lines [Head, OldTail) with the new ones (ANewLines) of the same text,
+// in order: where a line differs, the nearest line from which both agree again is sought along
+// the lines as they stand (lines changed in place) and past the lines the edit added or
+// removed, whichever comes first. A line paired by chance with an equal one elsewhere is still
+// that line's text: only the work saved suffers.
+void TNuo4ABCScanAfterEdit::MatchEditedLines(TText O, TText N, const TKoRangeArray& ANewLines) {
+    const int32_t OldCount = OldTail - Head, NewCount = int32_t(ANewLines.size());
+    MidOld.assign(size_t(NewCount), -1);
+    MidNew.assign(size_t(OldCount), -1);
+    const auto Same = [&](int32_t AOld, int32_t ANew) {
+        const TKoRange A = OldLines[size_t(Head + AOld)], B = ANewLines[size_t(ANew)];
+        return A.Length == B.Length && std::memcmp(O.data() + A.StartIndex, N.data() + B.StartIndex,
+                                                   size_t(A.Length) * sizeof(char16_t)) == 0;
+    };
+    int32_t I = 0, K = 0;
+    while (I < OldCount && K < NewCount) {
+        if (Same(I, K)) {
+            MidOld[size_t(K)] = Head + I;
+            MidNew[size_t(I)] = Head + K;
+            ++I, ++K;
+            ++Info.LinesTakenBetween;
+            continue;
+        }
+        const int32_t Shift = (NewCount - K) - (OldCount - I);
+        const int32_t SkipOld = std::max(-Shift, 0), SkipNew = std::max(Shift, 0);
+        bool bFound = false;
+        for (int32_t D = 0; !bFound; ++D) {
+            const bool bPast =
+                Shift != 0 && I + D + SkipOld < OldCount && K + D + SkipNew < NewCount;
+            const bool bAlong = I + D + 1 < OldCount && K + D + 1 < NewCount;
+            if (!bPast && !bAlong) break;
+            if (bPast && Same(I + D + SkipOld, K + D + SkipNew)) {
+                I += D + SkipOld, K += D + SkipNew;
+                bFound = true;
+            } else if (bAlong && Same(I + D + 1, K + D + 1)) {
+                I += D + 1, K += D + 1;
+                bFound = true;
+            }
+        }
+        if (!bFound) break;
+    }
+}
+
 bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
     const TText O = Old.FABCText, N = R.FABCText;
-    const int32_t OldLines = int32_t(Old.LineRangeArray.size());
-    if (Old.FHasBlockComment || Old.LineTypeArray.size() != size_t(OldLines) ||
-        Old.NonCommentRangesArrayArray.size() != size_t(OldLines) ||
-        Old.FLineHasComment.size() != size_t(OldLines))
+    const int32_t OldLineCount = int32_t(Old.LineRangeArray.size());
+    if (Old.FHasBlockComment || Old.LineTypeArray.size() != size_t(OldLineCount) ||
+        Old.NonCommentRangesArrayArray.size() != size_t(OldLineCount) ||
+        Old.FLineHasComment.size() != size_t(OldLineCount))
         return false;
     const size_t P = CommonPrefix(O, N);
     const size_t S = CommonSuffix(O, N, std::min(O.size(), N.size()) - P);
@@ -325,22 +446,64 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
                 OL.begin());
     const int32_t MidStart = Head > 0 ? OL[size_t(Head - 1)].EndIndex() + 1 : 0;
     const int32_t OldMidEnd =
-        OldTail < OldLines ? OL[size_t(OldTail)].StartIndex : int32_t(O.size());
-    const int32_t NewMidEnd = OldTail < OldLines ? OldMidEnd + Delta : int32_t(N.size());
+        OldTail < OldLineCount ? OL[size_t(OldTail)].StartIndex : int32_t(O.size());
+    const int32_t NewMidEnd = OldTail < OldLineCount ? OldMidEnd + Delta : int32_t(N.size());
     if (MidStart > NewMidEnd || Head > OldTail) return false;
 
-    // The edited lines, read as the whole text would be.
-    const TText Mid = N.substr(size_t(MidStart), size_t(NewMidEnd - MidStart));
-    TKoRangeArray MidLines = ABC_Scan_GetLineRangeArray(Mid, true);
-    TKoRangeArray MidComments = ABC_Scan_GetCommentRangeArray(Mid);
+    // The lines between, split as the whole text would be; those found unchanged keep their
+    // comments and pieces, moved with them (a comment ends on its line), and each stretch of
+    // changed lines is read.
+    TKoRangeArray MidLines =
+        ABC_Scan_GetLineRangeArray(N.substr(size_t(MidStart), size_t(NewMidEnd - MidStart)), true);
     for (TKoRange& L : MidLines) L.MoveBy(MidStart);
-    for (TKoRange& C : MidComments) C.MoveBy(MidStart);
-    std::vector<bool> MidHasComment;
-    TTwoDimArrayOfTKoRange MidPieces =
-        ABC_Scan_GetNonCommentRangeArray(MidLines, MidComments, N, &MidHasComment);
     const int32_t MidCount = int32_t(MidLines.size());
     NewTail = Head + MidCount;
     Info.bLinesReused = true;
+    OldLines = Old.LineRangeArray;
+    MatchEditedLines(O, N, MidLines);
+    TKoRangeArray MidComments;
+    TTwoDimArrayOfTKoRange MidPieces(static_cast<size_t>(MidCount));
+    std::vector<bool> MidHasComment(static_cast<size_t>(MidCount));
+    {
+        const TKoRangeArray& OC = Old.CommentRangeArray;
+        size_t C = size_t(
+            std::partition_point(OC.begin(), OC.end(),
+                                 [&](const TKoRange& X) { return X.StartIndex < MidStart; }) -
+            OC.begin());
+        for (int32_t K = 0; K < MidCount;) {
+            if (const int32_t J = MidOld[size_t(K)]; J >= 0) {
+                const TKoRange L = OldLines[size_t(J)];
+                const int32_t D = MidLines[size_t(K)].StartIndex - L.StartIndex;
+                MidPieces[size_t(K)] = std::move(Old.NonCommentRangesArrayArray[size_t(J)]);
+                for (TKoRange& Piece : MidPieces[size_t(K)]) Piece.MoveBy(D);
+                MidHasComment[size_t(K)] = Old.FLineHasComment[size_t(J)];
+                while (C < OC.size() && OC[C].StartIndex < L.StartIndex) ++C;
+                for (; C < OC.size() && OC[C].StartIndex <= L.EndIndex(); ++C) {
+                    MidComments.push_back(OC[C]);
+                    MidComments.back().MoveBy(D);
+                }
+                ++K;
+                continue;
+            }
+            int32_t E = K + 1;
+            while (E < MidCount && MidOld[size_t(E)] < 0) ++E;
+            const int32_t From = MidLines[size_t(K)].StartIndex;
+            const int32_t To = MidLines[size_t(E - 1)].EndIndex() + 1;
+            TKoRangeArray Comments =
+                ABC_Scan_GetCommentRangeArray(N.substr(size_t(From), size_t(To - From)));
+            for (TKoRange& X : Comments) X.MoveBy(From);
+            const TKoRangeArray Lines(MidLines.begin() + K, MidLines.begin() + E);
+            std::vector<bool> Has;
+            TTwoDimArrayOfTKoRange Pieces =
+                ABC_Scan_GetNonCommentRangeArray(Lines, Comments, N, &Has);
+            for (int32_t I = K; I < E; ++I) {
+                MidPieces[size_t(I)] = std::move(Pieces[size_t(I - K)]);
+                MidHasComment[size_t(I)] = Has[size_t(I - K)];
+            }
+            MidComments.insert(MidComments.end(), Comments.begin(), Comments.end());
+            K = E;
+        }
+    }
 
     // The previous scan's lines, moved into the new one around the edited lines.
     R.LineRangeArray = std::move(Old.LineRangeArray);
@@ -369,28 +532,8 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
             for (TKoRange& Piece : R.NonCommentRangesArrayArray[size_t(I)]) Piece.MoveBy(Delta);
         }
 
-    // Types: the lines before the edit keep theirs, the edited lines are typed, and the lines
-    // after them keep theirs once the state entering them is the one they had.
     OldTypes = std::move(Old.LineTypeArray);
-    TNuo4ABCBuffer::TLineTypeState State;
-    for (int32_t I = 0; I < Head; ++I) State.Pass(OldTypes[size_t(I)]);
-    TNuo4ABCBuffer::TLineTypeState OldState = State;
-    for (int32_t J = Head; J < OldTail; ++J) OldState.Pass(OldTypes[size_t(J)]);
-    std::vector<TNuo4ABCLineType>& Types = R.LineTypeArray;
-    Types.resize(size_t(NewLines));
-    std::copy(OldTypes.begin(), OldTypes.begin() + Head, Types.begin());
-    for (int32_t I = Head; I < NewTail; ++I) Types[size_t(I)] = R.LineTypeOf(I, State);
-    Info.LinesTyped = MidCount;
-    for (int32_t I = NewTail; I < NewLines; ++I) {
-        const int32_t J = OldLineOf(I);
-        if (State == OldState) {
-            std::copy(OldTypes.begin() + J, OldTypes.end(), Types.begin() + I);
-            break;
-        }
-        Types[size_t(I)] = R.LineTypeOf(I, State);
-        OldState.Pass(OldTypes[size_t(J)]);
-        ++Info.LinesTyped;
-    }
+    TypeLines(R);
     R.FHasBlockComment = false;
     R.CalcSectionLineRanges();
 
@@ -404,6 +547,38 @@ bool TNuo4ABCScanAfterEdit::Scan(TNuo4ABCBuffer& R) {
     ScanAttachments(R);
     R.ScanSection_Page();
     return true;
+}
+
+// The lines before the edit keep their types; every later line that was taken keeps its type
+// when the state entering it is the one it had, and the others are typed. Past the last edited
+// line, the first such line ends the work: every line after it is taken in order.
+void TNuo4ABCScanAfterEdit::TypeLines(TNuo4ABCBuffer& R) {
+    const int32_t NewLines = int32_t(R.LineRangeArray.size());
+    TNuo4ABCBuffer::TLineTypeState State;
+    for (int32_t I = 0; I < Head; ++I) State.Pass(OldTypes[size_t(I)]);
+    // The state entering old line OldAt.
+    TNuo4ABCBuffer::TLineTypeState OldState = State;
+    int32_t OldAt = Head;
+    std::vector<TNuo4ABCLineType>& Types = R.LineTypeArray;
+    Types.resize(size_t(NewLines));
+    std::copy(OldTypes.begin(), OldTypes.begin() + Head, Types.begin());
+    for (int32_t I = Head; I < NewLines; ++I) {
+        const int32_t J = OldLineOf(I);
+        if (J >= 0) {
+            for (; OldAt < J; ++OldAt) OldState.Pass(OldTypes[size_t(OldAt)]);
+            if (State == OldState) {
+                if (I >= NewTail) {
+                    std::copy(OldTypes.begin() + J, OldTypes.end(), Types.begin() + I);
+                    break;
+                }
+                Types[size_t(I)] = OldTypes[size_t(J)];
+                State.Pass(Types[size_t(I)]);
+                continue;
+            }
+        }
+        Types[size_t(I)] = R.LineTypeOf(I, State);
+        ++Info.LinesTyped;
+    }
 }
 
 void TNuo4ABCScanAfterEdit::ScanVoice(TNuo4ABCBuffer& R) {
@@ -447,8 +622,8 @@ void TNuo4ABCScanAfterEdit::ScanVoice(TNuo4ABCBuffer& R) {
         }
         if (J < 0) continue;
         // The symbols the same line had: records in text order, each within its line.
-        const TKoRange L = OldRange(R, I, J);
-        const int32_t D = DeltaOf(J);
+        const TKoRange L = OldLines[size_t(J)];
+        const int32_t D = DeltaOf(R, I, J);
         while (Cursor < OldBuf.size() && OldBuf[Cursor] &&
                OldBuf[Cursor]->Header.ABCTextRange.StartIndex < L.StartIndex)
             ++Cursor;
@@ -481,11 +656,7 @@ void TNuo4ABCScanAfterEdit::ScanLyrics(TNuo4ABCBuffer& R) {
     for (size_t K = 0; bSame && K < NewL.size(); ++K)
         bSame = OldLineOf(NewL[K]) == OldL[K] &&
                 OldTypes[size_t(OldL[K])] == R.LineTypeArray[size_t(NewL[K])];
-    const int32_t HeadEnd = Head > 0 ? R.LineRangeArray[size_t(Head - 1)].EndIndex() + 1 : 0;
-    const int32_t TailStart = NewTail < int32_t(R.LineRangeArray.size())
-                                  ? R.LineRangeArray[size_t(NewTail)].StartIndex - Delta
-                                  : int32_t(Old.FABCText.size()) + 1;
-    if (bSame && TakeVerses(TEditMoves(HeadEnd, TailStart, Delta), Old, Sec)) {
+    if (bSame && TakeVerses(TMoves(*this, R, int32_t(Old.FABCText.size())), Old, Sec)) {
         Info.bLyricsReused = true;
         return;
     }
@@ -509,14 +680,14 @@ void TNuo4ABCScanAfterEdit::ScanAttachments(TNuo4ABCBuffer& R) {
         int32_t EndPos = -1;
         const int32_t J = SameLine(R, I, astAttachments);
         if (J >= 0) {
-            const TKoRange L = OldRange(R, I, J);
+            const TKoRange L = OldLines[size_t(J)];
             while (Cursor < OldBuf.size() &&
                    OldBuf[Cursor].Header.ABCTextRange.StartIndex < L.StartIndex)
                 ++Cursor;
             if (Cursor < OldBuf.size() &&
                 OldBuf[Cursor].Header.ABCTextRange.StartIndex <= L.EndIndex()) {
                 TrecNuo4SectiontItemWithParseInfo_Attachments& Item = OldBuf[Cursor++];
-                const int32_t D = DeltaOf(J);
+                const int32_t D = DeltaOf(R, I, J);
                 Item.Header.ABCTextRange.MoveBy(D);
                 Item.Header.TokenItems.MoveBy(D);
                 EndPos = Item.Header.ABCTextRange.EndIndex();

@@ -82,9 +82,17 @@ class TEditor {
                 // As the note request does, the attachments after it may change in the same
                 // edit: two changes with the verses between them.
                 AKind = "insert a note";
-                if (Pick(2)) {
+                if (const size_t How = Pick(3); How == 1) {
                     AKind += " and an attachment";
                     T.insert(Attach.From, u"Often@2,1(1.00,-2.50) = HuanQi, {}, []\r");
+                } else if (How == 2) {
+                    // Addresses renumbered here and there: many small changes, with unchanged
+                    // attachment lines between them.
+                    AKind += " renumbering attachments";
+                    for (size_t P = T.find(u'@', Attach.From);
+                         P != std::u16string::npos && P + 1 < Attach.To; P = T.find(u'@', P + 1))
+                        if (T[P + 1] >= u'1' && T[P + 1] <= u'9' && Pick(2))
+                            T[P + 1] = char16_t(u'1' + Pick(9));
                 }
                 T.insert(PosIn(T, Voice, u' '), Pick(2) ? u" 5" : u" 3_2_");
                 break;
@@ -182,7 +190,7 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         u".Voice\r\n3 3_5_ | (6_1g_) {ZhongYin}5 | \"txt\" 2/4 5- | $(True)\r\n"
         u"// between\r\n5 5 | 5 (3_5_) | 6 [2d5] |: 1 :| 1 5)) |\r\n"
         u"1_2_ 3_5_ | 5d- |] $(True)\r\n\r\n"
-        u".Words\r\nW1@1,1:\r\n好一朵/美丽的/茉莉/花\r\n芬芳/美丽\r\n"
+        u".Words\r\nW1@1,1:\r\n好一朵/美丽的/茉莉/花\r\nW2@1,1:\r\n芬芳/美丽\r\n"
         u".Attachments\r\nOften@1,1(0.00,-2.50) = Force-mp, {}, [U]\r\n"
         u"Often@4,1(5.00,-1.00) = HuanQi, {}, []\r\nText@3,2(0.00,-2.50) = AttachText1, abc\r\n"
         u".Page\r\n";
@@ -191,6 +199,10 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         std::u16string Find, Replace;
         bool bLines, bLyrics;  // the lines outside the edit, the verses taken
         int32_t Voice, Attachments, MaxTyped;
+        // Further changes after the first, each at the first place found; the unchanged lines
+        // between the changed places that are taken.
+        std::vector<std::pair<std::u16string, std::u16string>> More = {};
+        int32_t Between = 0;
     } Cases[] = {
         {"insert a note", u"5 5 |", u"5 5 1 |", true, true, 10, 3, 1},
         {"delete a note", u"| 6 [2d5]", u"| [2d5]", true, true, 10, 3, 1},
@@ -198,7 +210,7 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         {"join lines", u"$(True)\r\n//", u"$(True) //", true, true, 5, 3, 1},
         {"split a line", u"| 5 (3_5_)", u"|\r\n5 (3_5_)", true, true, 5, 3, 2},
         // Every voice line after it becomes a prefix line: typed again to the end.
-        {"a prefix line", u"\r\n3 3_5_", u"\r\nV: 3 3_5_", true, true, 0, 3, 14},
+        {"a prefix line", u"\r\n3 3_5_", u"\r\nV: 3 3_5_", true, true, 0, 3, 15},
         {"a new header", u"// between", u".Words", true, false, 5, 3, 5},
         {"the voice header", u".Voice\r\n", u".Voic\r\n", true, true, 0, 3, 7},
         {"an attachment changed", u"(5.00,-1.00)", u"(5.00,-1.50)", true, true, 10, 2, 1},
@@ -209,6 +221,43 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         {"a comment block", u"// between", u"/* between", false, false, 0, 0, 0},
         {"text appended", u".Page\r\n", u".Page\r\nMemo", true, true, 10, 3, 1},
         {"the first line", u"// a score\r\n", u"1 2 3\r\n", true, true, 10, 3, 1},
+        // The verses moved by different distances; a closed comment block has every line read.
+        {"a comment line between the verses", u"\r\nW2@1,1:", u"\r\n// x\r\nW2@1,1:", true, true,
+         10, 3, 1},
+        {"a closed comment block", u"// between", u"/* between */", false, true, 0, 0, 21},
+        // A note renumbers the attachments after it: the voice lines, both verses and the
+        // attachment between the changed places are taken.
+        {"a note and the attachments it renumbers",
+         u"5 5 |",
+         u"5 5 1 |",
+         true,
+         true,
+         10,
+         1,
+         3,
+         {{u"Often@4,1", u"Often@5,1"}, {u"Text@3,2", u"Text@4,2"}},
+         9},
+        {"a line split and an attachment",
+         u"| 5 (3_5_)",
+         u"|\r\n5 (3_5_)",
+         true,
+         true,
+         5,
+         2,
+         3,
+         {{u"Often@4,1", u"Often@5,1"}},
+         9},
+        // The voice lines between become prefix lines: taken lines are typed again.
+        {"a prefix line and an attachment",
+         u"\r\n3 3_5_",
+         u"\r\nV: 3 3_5_",
+         true,
+         true,
+         0,
+         2,
+         16,
+         {{u"Often@4,1", u"Often@5,1"}},
+         11},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -216,6 +265,11 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         ASSERT_NE(At, std::u16string::npos);
         std::u16string After = Base;
         After.replace(At, C.Find.size(), C.Replace);
+        for (const auto& [Find, Replace] : C.More) {
+            const size_t AtMore = After.find(Find);
+            ASSERT_NE(AtMore, std::u16string::npos);
+            After.replace(AtMore, Find.size(), Replace);
+        }
         TNuo4ABCBuffer Previous(Base);
         TrecNuo4ScanReuseInfo Reuse;
         const TNuo4ABCBuffer Inc = Nuo4ScanAfterEdit(After, Previous, &Reuse);
@@ -227,6 +281,7 @@ TEST(ScanAfterEdit, EveryRecordEqualsAScanFromNothing) {
         EXPECT_GE(Reuse.VoiceSymbolsReused, C.Voice);
         EXPECT_GE(Reuse.AttachmentsReused, C.Attachments);
         EXPECT_LE(Reuse.LinesTyped, C.MaxTyped);
+        EXPECT_GE(Reuse.LinesTakenBetween, C.Between);
         // The previous scan gave up what was taken.
         EXPECT_EQ(Previous.GetABCLinesCount(), 0);
     }
