@@ -62,9 +62,24 @@ bool ApplyTextReplaceItems(std::u16string& AText, const TNuo4ABCTextReplaceItems
             return Fail(AError, "items " + std::to_string(Cur.Order) + " and " +
                                     std::to_string(Later.Order) + " overlap");
     }
-    for (const TItem& Item : Items)
-        AText.replace(size_t(Item.Start), size_t(Item.Length),
-                      WithSingleCR(AItems[Item.Order].NewText));
+    if (Items.size() == 1) {
+        AText.replace(size_t(Items[0].Start), size_t(Items[0].Length),
+                      WithSingleCR(AItems[Items[0].Order].NewText));
+        return true;
+    }
+    // Several items (a note renumbers every later attachment address): the text is built once
+    // from its pieces, in text order, rather than moving its tail once per item. Walking the
+    // items upwards gives at one position the insertions in answer order, then the replacement.
+    std::u16string Out;
+    Out.reserve(AText.size() + AItems.size() * 8);
+    size_t Pos = 0;
+    for (auto It = Items.rbegin(); It != Items.rend(); ++It) {
+        Out.append(AText, Pos, size_t(It->Start) - Pos);
+        Out += WithSingleCR(AItems[It->Order].NewText);
+        Pos = size_t(It->Start + It->Length);
+    }
+    Out.append(AText, Pos);
+    AText = std::move(Out);
     return true;
 }
 
