@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "format/score_file_save.h"
+#include "format/utf8_encode.h"
 
 namespace nuo4 {
 
@@ -85,38 +86,15 @@ void EncodeScoreText(std::u16string_view AText, TOut&& AOut) {
     };
     Put("\xEF\xBB\xBF", 3);
     const size_t Size = AText.size();
-    for (size_t I = 0; I < Size; ++I) {
-        uint32_t Cp = AText[I];
-        if (Cp == u'\r' || Cp == u'\n') {
-            if (Cp == u'\r' && I + 1 < Size && AText[I + 1] == u'\n') ++I;
+    for (size_t I = 0; I < Size;) {
+        if (AText[I] == u'\r' || AText[I] == u'\n') {
+            if (AText[I] == u'\r' && I + 1 < Size && AText[I + 1] == u'\n') ++I;
+            ++I;
             Put("\r\n", 2);
             continue;
         }
-        if (Cp >= 0xD800 && Cp <= 0xDBFF && I + 1 < Size && AText[I + 1] >= 0xDC00 &&
-            AText[I + 1] <= 0xDFFF) {
-            Cp = 0x10000 + ((Cp - 0xD800) << 10) + (AText[I + 1] - 0xDC00);
-            ++I;
-        } else if (Cp >= 0xD800 && Cp <= 0xDFFF) {
-            Cp = 0xFFFD;
-        }
         char U[4];
-        size_t L = 0;
-        if (Cp < 0x80) {
-            U[L++] = char(Cp);
-        } else if (Cp < 0x800) {
-            U[L++] = char(0xC0 | (Cp >> 6));
-            U[L++] = char(0x80 | (Cp & 0x3F));
-        } else if (Cp < 0x10000) {
-            U[L++] = char(0xE0 | (Cp >> 12));
-            U[L++] = char(0x80 | ((Cp >> 6) & 0x3F));
-            U[L++] = char(0x80 | (Cp & 0x3F));
-        } else {
-            U[L++] = char(0xF0 | (Cp >> 18));
-            U[L++] = char(0x80 | ((Cp >> 12) & 0x3F));
-            U[L++] = char(0x80 | ((Cp >> 6) & 0x3F));
-            U[L++] = char(0x80 | (Cp & 0x3F));
-        }
-        Put(U, L);
+        Put(U, Utf8EncodeNext(AText, I, U));
     }
     if (N > 0) AOut(Buf, N);
 }

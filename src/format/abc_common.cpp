@@ -1,5 +1,7 @@
 #include "format/abc_common.h"
 
+#include "format/utf8_encode.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -897,30 +899,9 @@ std::u16string ABC_FromUtf8(std::string_view S) {
 std::string ABC_ToUtf8(std::u16string_view S) {
     std::string Out;
     Out.reserve(S.size());
-    for (size_t I = 0; I < S.size(); ++I) {
-        uint32_t Cp = S[I];
-        if (Cp >= 0xD800 && Cp <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 &&
-            S[I + 1] <= 0xDFFF) {
-            Cp = 0x10000 + ((Cp - 0xD800) << 10) + (S[I + 1] - 0xDC00);
-            ++I;
-        } else if (Cp >= 0xD800 && Cp <= 0xDFFF) {
-            Cp = 0xFFFD;
-        }
-        if (Cp < 0x80) {
-            Out += static_cast<char>(Cp);
-        } else if (Cp < 0x800) {
-            Out += static_cast<char>(0xC0 | (Cp >> 6));
-            Out += static_cast<char>(0x80 | (Cp & 0x3F));
-        } else if (Cp < 0x10000) {
-            Out += static_cast<char>(0xE0 | (Cp >> 12));
-            Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-            Out += static_cast<char>(0x80 | (Cp & 0x3F));
-        } else {
-            Out += static_cast<char>(0xF0 | (Cp >> 18));
-            Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-            Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-            Out += static_cast<char>(0x80 | (Cp & 0x3F));
-        }
+    for (size_t I = 0; I < S.size();) {
+        char U[4];
+        Out.append(U, Utf8EncodeNext(S, I, U));
     }
     return Out;
 }

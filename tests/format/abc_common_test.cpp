@@ -330,3 +330,19 @@ TEST(ReplaceItems, ApplyInDescendingOrderLikeTheTextEditor) {
     // Two insertions at one position end up in ascending order of their texts.
     EXPECT_EQ(T, u"ab234xy567\rZ");
 }
+
+// Every length of UTF-8, a surrogate pair as one code point, a lone surrogate as U+FFFD.
+TEST(Utf8, EncodesEveryLengthAndReplacesLoneSurrogates) {
+    const struct {
+        std::u16string In;
+        std::string Out;
+    } Cases[] = {
+        {u"a", "a"},
+        {u"\u00E9", "\xC3\xA9"},
+        {u"\u4E50", "\xE4\xB9\x90"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {std::u16string(1, char16_t(0xD83D)) + u"x", "\xEF\xBF\xBDx"},
+        {std::u16string(1, char16_t(0xDE00)), "\xEF\xBF\xBD"},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(ABC_ToUtf8(C.In), C.Out);
+}
