@@ -59,19 +59,8 @@ bool LineOk(const TNuo4SimpleBuffer& B, int32_t ALine) {
     return ALine >= 0 && ALine < int32_t(B.LineInfoArray.size());
 }
 
-// The system that holds a line, -1 when none: systems hold increasing, disjoint line ranges.
-int32_t SystemIndexOfLine(const TNuo4SimpleBuffer& B, int32_t ALine) {
-    const auto& S = B.SystemLineInfoArray;
-    const auto It = std::upper_bound(S.begin(), S.end(), ALine, [](int32_t V, const auto& Sys) {
-        return V < Sys.LineIndexRange.StartIndex;
-    });
-    if (It == S.begin() || !std::prev(It)->LineIndexRange.Contains(ALine)) return -1;
-    return int32_t(std::prev(It) - S.begin());
-}
-
 // What the lines of one page draw share, gathered once for the page.
 struct TPageDrawInfo {
-    bool bMultiParts = false;
     // The marks the rules check asks for on the page: the attachments (sorted) and, in the
     // order of their lists, the bar lines and the symbols out of the page.
     std::vector<int32_t> ErrorAttaches, ErrorBarlines, ErrorOutOfPage;
@@ -79,7 +68,6 @@ struct TPageDrawInfo {
 
 TPageDrawInfo GetPageDrawInfo(TNuo4SimpleBuffer& B, TKoRange ALines, bool bRulesMarks) {
     TPageDrawInfo I;
-    I.bMultiParts = IsMultiParts(B.SystemLineInfoArray);
     if (!bRulesMarks || !ALines.IsNonEmpty()) return I;
     // The basic symbols of all the lines: what a line asks of the lists is in there.
     int32_t Lo = -1, Hi = -1;
@@ -243,7 +231,7 @@ std::vector<TrecNuo4LineMarker> GetLineMarkers(TNuo4SimpleBuffer& B, int32_t ALi
             R.push_back({u'J', bShortBar ? Red : Blue});
         }
     }
-    if (const int32_t S = SystemIndexOfLine(B, ALine);
+    if (const int32_t S = System_IndexOfLine(B.SystemLineInfoArray, ALine);
         S >= 0 && B.SystemLineInfoArray[size_t(S)].LineIndexRange.Length > 1)
         R.push_back({u'M', Grey});
     return R;
@@ -388,66 +376,6 @@ void DrawPageNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t APage, TGPColo
 
 namespace {
 
-// The number of a measure of a line: with several parts, also its number among the measures of
-// all systems, taken from the line's own system (a measure belongs to one line only).
-std::u16string BarNumberOfMeasure(const TNuo4SimpleBuffer& B, const TPageDrawInfo& AInfo,
-                                  int32_t ALine, int32_t AMeasure) {
-    if (!AInfo.bMultiParts) {
-        const std::string S = std::to_string(AMeasure + 1);
-        return std::u16string(S.begin(), S.end());
-    }
-    // The line answers when no line before it holds the measure (one split by a return may
-    // begin on the line before); lines hold increasing measures.
-    bool bFirst = true;
-    for (int32_t L = ALine - 1; L >= 0; --L) {
-        const TrecNuo4LineInfoItem& Prev = B.LineInfoArray[size_t(L)];
-        if (Prev.IsEmpty() || Prev.MeasureIndexRange.Length <= 0) continue;
-        bFirst = !Prev.MeasureIndexRange.Contains(AMeasure) &&
-                 Prev.MeasureIndexRange.EndIndex() < AMeasure;
-        break;
-    }
-    const int32_t S = SystemIndexOfLine(B, ALine);
-    const std::vector<int32_t> None;
-    const auto& Lines = S >= 0 ? B.SystemLineInfoArray[size_t(S)].NonEmptyLineArray : None;
-    if (!bFirst || std::find(Lines.begin(), Lines.end(), ALine) == Lines.end())
-        return GetBarNumberOfMeasure(B.SystemLineInfoArray, B.LineInfoArray, AMeasure);
-    const int32_t Within = AMeasure - B.LineInfoArray[size_t(ALine)].MeasureIndexRange.StartIndex;
-    const std::string T =
-        std::to_string(AMeasure + 1) + "(" +
-        std::to_string(B.SystemLineInfoArray[size_t(S)].MeasureIndexRange_System.StartIndex +
-                       Within + 1) +
-        ")";
-    return std::u16string(T.begin(), T.end());
-}
-
-void DrawBarNumberAndLineNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine,
-                                bool bBarlineNumber, bool bLineNumber, const TPageDrawInfo& AInfo) {
-    if (!LineOk(B, ALine) || B.Basic_GetCount() == 0) return;
-    const TrecNuo4LineInfoItem& L = B.LineInfoArray[ALine];
-    const TGPSizeF D = DocDigitSize();
-    const TrecNuo4AuxInfoSettings& A = Nuo4AuxInfoSettings();
-    if (bLineNumber) {
-        TGPRectF R =
-            DrawAuxText(G, QString::number(ALine + 1), TGPPointF(0, L.BaselineY - D.height() / 2),
-                        rpLeftMiddle, GetLineNumberColor(B, ALine));
-        for (const auto& M : GetLineMarkers(B, ALine))
-            R = DrawAuxText(G, QString(QChar(M.Letter)), TGPPointF(R.right(), R.center().y()),
-                            rpLeftMiddle, M.Color);
-    }
-    if (bBarlineNumber && !L.IsEmpty())
-        for (int32_t M = L.MeasureIndexRange.StartIndex; M <= L.MeasureIndexRange.EndIndex(); ++M) {
-            if (!B.CheckMeasureIndex(M)) continue;
-            const TNuo4Symbol* First =
-                B.Basic_GetSymbol(B.MeasureInfoArray[M].BasicIndexRange.StartIndex);
-            if (!First) continue;
-            const TGPPointF Pt = First->Pos() + TGPPointF(A.BarNumberOffsetCoefX * D.width(),
-                                                          A.BarNumberOffsetCoefY * D.height());
-            DrawAuxText(G, Q(BarNumberOfMeasure(B, AInfo, ALine, M)), Pt, rpLeftBaseline,
-                        MeasureHasDurationError(B.MeasureInfoArray[M]) ? A.BarNumberErrorColor
-                                                                       : A.BarNumberColor);
-        }
-}
-
 void DrawRulesCheckMarks_Line(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine,
                               const TPageDrawInfo& AInfo) {
     if (!LineOk(B, ALine) || !Nuo4AuxInfoSettings().bShowRulesCheckMark) return;
@@ -470,8 +398,32 @@ void DrawRulesCheckMarks_Line(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALin
 
 void Draw_BarNumberAndLineNumber(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine,
                                  bool bBarlineNumber, bool bLineNumber) {
-    DrawBarNumberAndLineNumber(B, G, ALine, bBarlineNumber, bLineNumber,
-                               GetPageDrawInfo(B, TKoRange(ALine, 1), false));
+    if (!LineOk(B, ALine) || B.Basic_GetCount() == 0) return;
+    const TrecNuo4LineInfoItem& L = B.LineInfoArray[ALine];
+    const TGPSizeF D = DocDigitSize();
+    const TrecNuo4AuxInfoSettings& A = Nuo4AuxInfoSettings();
+    if (bLineNumber) {
+        TGPRectF R =
+            DrawAuxText(G, QString::number(ALine + 1), TGPPointF(0, L.BaselineY - D.height() / 2),
+                        rpLeftMiddle, GetLineNumberColor(B, ALine));
+        for (const auto& M : GetLineMarkers(B, ALine))
+            R = DrawAuxText(G, QString(QChar(M.Letter)), TGPPointF(R.right(), R.center().y()),
+                            rpLeftMiddle, M.Color);
+    }
+    if (bBarlineNumber && !L.IsEmpty())
+        for (int32_t M = L.MeasureIndexRange.StartIndex; M <= L.MeasureIndexRange.EndIndex(); ++M) {
+            if (!B.CheckMeasureIndex(M)) continue;
+            const TNuo4Symbol* First =
+                B.Basic_GetSymbol(B.MeasureInfoArray[M].BasicIndexRange.StartIndex);
+            if (!First) continue;
+            const TGPPointF Pt = First->Pos() + TGPPointF(A.BarNumberOffsetCoefX * D.width(),
+                                                          A.BarNumberOffsetCoefY * D.height());
+            DrawAuxText(G,
+                        Q(GetBarNumberOfMeasure(B.SystemLineInfoArray, B.LineInfoArray, M, ALine)),
+                        Pt, rpLeftBaseline,
+                        MeasureHasDurationError(B.MeasureInfoArray[M]) ? A.BarNumberErrorColor
+                                                                       : A.BarNumberColor);
+        }
 }
 
 void Draw_RulesCheckMarks_Line(TNuo4SimpleBuffer& B, TKoGraphics& G, int32_t ALine) {
@@ -520,7 +472,7 @@ void Draw_AllSymbols_Page(TNuo4SimpleBuffer& B, TKoGraphics& G, TNuo4OutputDest 
         if (bDisplay && !RectIsEmpty(B.ScoreArea) &&
             !Line.Bounds.Black.translated(PageOrigin).intersects(B.ScoreArea))
             continue;
-        DrawBarNumberAndLineNumber(B, G, L, bBarlineNumber, bLineNumber, Info);
+        Draw_BarNumberAndLineNumber(B, G, L, bBarlineNumber, bLineNumber);
         Draw_Basic(B, G, ADest, Line.BasicIndexRange);
         Draw_Attach(B, G, ADest, Line.BasicIndexRange);
         Draw_LyricUnderlines(B, G, Line.BasicIndexRange, A.InkColor);

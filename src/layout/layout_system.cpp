@@ -139,20 +139,50 @@ void Process_System(const TrecNuo4SystemLayoutInput& AInput, const TNuo4LineInfo
         }
 }
 
+int32_t System_IndexOfLine(const TNuo4SystemLineInfoArray& ASystems, int32_t ALine) {
+    // Systems hold increasing, disjoint line ranges.
+    const auto It = std::upper_bound(ASystems.begin(), ASystems.end(), ALine,
+                                     [](int32_t V, const TrecNuo4SystemLineInfoItem& S) {
+                                         return V < S.LineIndexRange.StartIndex;
+                                     });
+    if (It == ASystems.begin() || !std::prev(It)->LineIndexRange.Contains(ALine)) return -1;
+    return int32_t(std::prev(It) - ASystems.begin());
+}
+
 TrecNuo4SystemMeasureInfo System_GetMeasureInfoFromMeasureIndex(
     const TNuo4SystemLineInfoArray& ASystems, const TNuo4LineInfoArray& ALines,
-    int32_t AMeasureIndex) {
+    int32_t AMeasureIndex, int32_t ALine) {
     TrecNuo4SystemMeasureInfo R;
-    for (size_t S = 0; S < ASystems.size(); ++S)
-        for (int32_t L : ASystems[S].NonEmptyLineArray) {
-            const TKoRange M = ALines[L].MeasureIndexRange;
-            if (!M.Contains(AMeasureIndex)) continue;
-            R.SystemIndex = static_cast<int32_t>(S);
-            R.IndexWithinSystem = AMeasureIndex - M.StartIndex;
-            R.IndexWithinAllSystems =
-                ASystems[S].MeasureIndexRange_System.StartIndex + R.IndexWithinSystem;
-            return R;
+    const auto Answer = [&](size_t S, int32_t L) {
+        R.SystemIndex = static_cast<int32_t>(S);
+        R.IndexWithinSystem = AMeasureIndex - ALines[L].MeasureIndexRange.StartIndex;
+        R.IndexWithinAllSystems =
+            ASystems[S].MeasureIndexRange_System.StartIndex + R.IndexWithinSystem;
+        return R;
+    };
+    if (ALine >= 0 && ALine < int32_t(ALines.size()) &&
+        ALines[ALine].MeasureIndexRange.Contains(AMeasureIndex)) {
+        // The line answers when no line before it holds the measure (one split by a return may
+        // begin on the line before): lines hold increasing measures, so the nearest line with
+        // measures tells.
+        bool bFirst = true;
+        for (int32_t L = ALine - 1; L >= 0; --L) {
+            const TrecNuo4LineInfoItem& Prev = ALines[size_t(L)];
+            if (Prev.IsEmpty() || Prev.MeasureIndexRange.Length <= 0) continue;
+            bFirst = !Prev.MeasureIndexRange.Contains(AMeasureIndex) &&
+                     Prev.MeasureIndexRange.EndIndex() < AMeasureIndex;
+            break;
         }
+        const int32_t S = System_IndexOfLine(ASystems, ALine);
+        if (bFirst && S >= 0) {
+            const auto& Lines = ASystems[size_t(S)].NonEmptyLineArray;
+            if (std::find(Lines.begin(), Lines.end(), ALine) != Lines.end())
+                return Answer(size_t(S), ALine);
+        }
+    }
+    for (size_t S = 0; S < ASystems.size(); ++S)
+        for (int32_t L : ASystems[S].NonEmptyLineArray)
+            if (ALines[L].MeasureIndexRange.Contains(AMeasureIndex)) return Answer(S, L);
     return R;
 }
 
@@ -163,10 +193,12 @@ bool IsMultiParts(const TNuo4SystemLineInfoArray& ASystems) {
 }
 
 std::u16string GetBarNumberOfMeasure(const TNuo4SystemLineInfoArray& ASystems,
-                                     const TNuo4LineInfoArray& ALines, int32_t AMeasureIndex) {
+                                     const TNuo4LineInfoArray& ALines, int32_t AMeasureIndex,
+                                     int32_t ALine) {
     std::string S = std::to_string(AMeasureIndex + 1);
     if (IsMultiParts(ASystems)) {
-        const auto Info = System_GetMeasureInfoFromMeasureIndex(ASystems, ALines, AMeasureIndex);
+        const auto Info =
+            System_GetMeasureInfoFromMeasureIndex(ASystems, ALines, AMeasureIndex, ALine);
         S += "(" + std::to_string(Info.IndexWithinAllSystems + 1) + ")";
     }
     return std::u16string(S.begin(), S.end());

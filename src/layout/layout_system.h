@@ -44,15 +44,21 @@ struct TrecNuo4SystemMeasureInfo {
     int32_t IndexWithinSystem = -1;  // position of the measure in its line
     int32_t IndexWithinAllSystems = -1;
 };
+// ALine, when given, is a line that holds the measure (the one it is drawn on): it answers
+// without a search of every system when it is the measure's first line.
 TrecNuo4SystemMeasureInfo System_GetMeasureInfoFromMeasureIndex(
     const TNuo4SystemLineInfoArray& ASystems, const TNuo4LineInfoArray& ALines,
-    int32_t AMeasureIndex);
+    int32_t AMeasureIndex, int32_t ALine = -1);
+
+// The system that holds a line, -1 when none.
+int32_t System_IndexOfLine(const TNuo4SystemLineInfoArray& ASystems, int32_t ALine);
 
 bool IsMultiParts(const TNuo4SystemLineInfoArray& ASystems);
 
 // "%d" (measure index + 1), or "%d(%d)" with the system measure number in a multi-part document.
 std::u16string GetBarNumberOfMeasure(const TNuo4SystemLineInfoArray& ASystems,
-                                     const TNuo4LineInfoArray& ALines, int32_t AMeasureIndex);
+                                     const TNuo4LineInfoArray& ALines, int32_t AMeasureIndex,
+                                     int32_t ALine = -1);
 
 // The measure's length differs from its system meter by 0.01 quarter notes or more. A free
 // meter has no length to compare with.

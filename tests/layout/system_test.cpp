@@ -105,6 +105,14 @@ TEST(SystemLines, TwoPartSystemCountsItsLongestLineAndRepeatsTheLastMeter) {
     EXPECT_TRUE(IsMultiParts(Sys));
     // Measure 8 is the third of the second part: system measure 2 + 2, numbered from 1.
     EXPECT_EQ(GetBarNumberOfMeasure(Sys, D.Lines, 8), u"9(5)");
+    // Named from the line it is drawn on, a measure has the number the search of all systems
+    // gives it.
+    for (int32_t L = 0; L < int32_t(D.Lines.size()); ++L)
+        for (int32_t M = D.Lines[L].MeasureIndexRange.StartIndex;
+             M <= D.Lines[L].MeasureIndexRange.EndIndex(); ++M)
+            EXPECT_EQ(GetBarNumberOfMeasure(Sys, D.Lines, M, L),
+                      GetBarNumberOfMeasure(Sys, D.Lines, M))
+                << "line " << L << " measure " << M;
     // The next system starts from the last meter of the previous one.
     EXPECT_EQ(Sys[2].MeasureMeterArray[0], TrecNuo4Meter::Create(3, 4));
 }
