@@ -123,7 +123,25 @@ float TrecNuo4DocOptionsParam_HorzSpacing_AWCoef::GetAWCoef_FromParams(double AD
     double R = Duration_Beats(RefDuration);
     if (!(R > 0)) R = 0.25;
     const double B = ADV / R;
-    if (ADV >= R) return static_cast<float>(RefAWCoef * std::pow(B, PowerFactor));
+    if (ADV >= R) {
+        // Every symbol asks, twice, and a score has a handful of lengths: the power costs a
+        // tenth of a keystroke. The last few answers are kept, per thread, keyed by every input.
+        struct TSlot {
+            double ADV = -1, Ref = 0;
+            float Coef = 0, Power = 0;
+            float Result = 0;
+        };
+        static constexpr size_t Slots = 8;
+        thread_local std::array<TSlot, Slots> Kept;
+        thread_local size_t Next = 0;
+        for (const TSlot& S : Kept)
+            if (S.ADV == ADV && S.Ref == R && S.Coef == RefAWCoef && S.Power == PowerFactor)
+                return S.Result;
+        const float Result = static_cast<float>(RefAWCoef * std::pow(B, PowerFactor));
+        Kept[Next] = TSlot{ADV, R, RefAWCoef, PowerFactor, Result};
+        Next = (Next + 1) % Slots;
+        return Result;
+    }
     return static_cast<float>((RefAWCoef - 1.0) * B + 1.0);
 }
 
