@@ -110,9 +110,6 @@ std::vector<TrecNuo4KeyTableItem> MakeTable() {
                    int32_t P2 = 0, bool bExtend = false) {
         T.push_back({Scope, Mode, K, M, Pad, Layout, Option, {C, P, bExtend, P2, nullptr}});
     };
-    auto Pending = [&](Qt::Key K, Qt::KeyboardModifiers M, const char* ACaption) {
-        T.push_back({Scope, Mode, K, M, Pad, Layout, Option, {ecPending, 0, false, 0, ACaption}});
-    };
     // Copy, cut and paste; what they take depends on the mode.
     auto AddClipboard = [&] {
         Add(Qt::Key_C, Ctrl, ecClipboard, 0);

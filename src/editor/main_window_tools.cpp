@@ -59,7 +59,7 @@ void TFormNuo4Main::CreateScoreToolsMenu(QMenu* AMenu) {
                   });
     // The hide level of the selected symbols (standard mode) or the highlighted one (extend
     // mode), starting from the first one's level.
-    AddAction(M, "mnuHideLevel", QStringLiteral("设置隐藏级别…"), QKeySequence(), [=] {
+    AddAction(M, "mnuHideLevel", QStringLiteral("设置隐藏级别…"), QKeySequence(), [=, this] {
         TNuo4SimpleBuffer* B = GetSimpleBuffer();
         const bool bHighlight = B && FEditMode == emExtend && B->InternalStatus.Highlight.IsBasic();
         const TKoRange R = B ? VoiceEdit_SelectionRange(B->InternalStatus.Selection) : TKoRange();
@@ -82,7 +82,7 @@ void TFormNuo4Main::CreateScoreToolsMenu(QMenu* AMenu) {
     M->addSeparator();
     const QString NeedLyric = QStringLiteral("请先在扩展模式下点击选中一个歌词。");
     // The highlighted lyric alone (a double click on a lyric opens the same).
-    AddAction(M, "mnuEditSingleLyric", QStringLiteral("修改选中的字…"), QKeySequence(), [=] {
+    AddAction(M, "mnuEditSingleLyric", QStringLiteral("修改选中的字…"), QKeySequence(), [=, this] {
         TNuo4SimpleBuffer* B = GetSimpleBuffer();
         if (!B || !Highlight_IsLyric(*B)) {
             ShowMessage(NeedLyric);
@@ -149,12 +149,13 @@ void TFormNuo4Main::CreateScoreToolsMenu(QMenu* AMenu) {
                 }
             });
         });
-    AddAction(M, "mnuCleanupOutOfPage", QStringLiteral("删除页面外的符号"), QKeySequence(), [=] {
-        int32_t Count = 0;
-        Items(QStringLiteral("没有位于页面外的符号。"),
-              [&Count](auto& B, auto& I) { return CanCleanupOutOfPage_All(B, I, Count); });
-        if (Count > 0) ShowMessage(QStringLiteral("删除了 %1 个页面外的符号。").arg(Count));
-    });
+    AddAction(
+        M, "mnuCleanupOutOfPage", QStringLiteral("删除页面外的符号"), QKeySequence(), [=, this] {
+            int32_t Count = 0;
+            Items(QStringLiteral("没有位于页面外的符号。"),
+                  [&Count](auto& B, auto& I) { return CanCleanupOutOfPage_All(B, I, Count); });
+            if (Count > 0) ShowMessage(QStringLiteral("删除了 %1 个页面外的符号。").arg(Count));
+        });
 }
 
 }  // namespace nuo4

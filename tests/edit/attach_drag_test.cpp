@@ -59,8 +59,12 @@ TEST_F(AttachDrag, MovesCopiesAndResizesTheItem) {
             *FBuf, A, C.Action, TGPPointF(C.DigitsX * D.Width, C.DigitsY * D.Height), R);
         EXPECT_EQ(bOk, *C.Expected != 0);
         EXPECT_EQ(R.bAccepted, bOk);
-        if (bOk) EXPECT_EQ(Attachments(R.Items), C.Expected);
-        if (!bOk) EXPECT_TRUE(R.Items.empty());
+        if (bOk) {
+            EXPECT_EQ(Attachments(R.Items), C.Expected);
+        }
+        if (!bOk) {
+            EXPECT_TRUE(R.Items.empty());
+        }
     }
     // The length may not fall below the kind's least one: 15 mm pulled in by 14 mm.
     Build("1 2 3", "Dynamic@@1(0.5,-2.5) = 15, True");

@@ -109,7 +109,9 @@ TEST_F(KeyDrum, SelectedNotesTakeTheCharactersInTurn) {
         Select(C.First, C.Last);
         TrecNuo4EditResult R;
         ASSERT_EQ(CanChangeNoteToDrum_Selection(*FBuf, C.Chars, R), C.Expected != nullptr);
-        if (C.Expected) EXPECT_EQ(Voice(R.Items), U8(C.Expected));
+        if (C.Expected) {
+            EXPECT_EQ(Voice(R.Items), U8(C.Expected));
+        }
     }
     // Without a selection there is nothing to convert.
     BuildText(u".Voice\r1 2\r");

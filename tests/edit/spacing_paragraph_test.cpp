@@ -224,7 +224,9 @@ TEST_F(Requests, AnIndentMovesEveryLineOfItsParagraph) {
     Apply(Items);
     const double Margin = Nuo4DocOptions().Param_Paper.MarginLeft;
     for (const auto& L : FBuf->LineInfoArray)
-        if (!L.IsEmpty()) EXPECT_NEAR(X(L.BasicIndexRange.StartIndex), Margin + 10, 0.01);
+        if (!L.IsEmpty()) {
+            EXPECT_NEAR(X(L.BasicIndexRange.StartIndex), Margin + 10, 0.01);
+        }
 }
 
 TEST_F(Requests, DashSpacingMovesOneDash) {

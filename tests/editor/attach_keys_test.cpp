@@ -107,7 +107,9 @@ TEST(AttachKeys, EachKeyReachesItsEdit) {
         EXPECT_NE(S.find(R.MustHave), std::string::npos) << R.Keys << "\n"
                                                          << S << "\n"
                                                          << T.Messages.join('\n').toStdString();
-        if (*R.MustNotHave) EXPECT_EQ(S.find(R.MustNotHave), std::string::npos) << R.Keys;
+        if (*R.MustNotHave) {
+            EXPECT_EQ(S.find(R.MustNotHave), std::string::npos) << R.Keys;
+        }
     }
 }
 
@@ -121,9 +123,10 @@ TEST(AttachKeys, CancelledQuestionsChangeNothingAndNoKeyIsMissing) {
     }
     for (TNuo4EditMode M : {emExtend, emPage, emLayout})
         for (const TrecNuo4KeyTableItem& I : Nuo4KeyTable())
-            if (I.Scope == ksMode && I.Mode == M)
+            if (I.Scope == ksMode && I.Mode == M) {
                 EXPECT_NE(I.Command.Command, ecPending)
                     << EnumName(M) << " " << (I.Command.Pending ? I.Command.Pending : "");
+            }
 }
 
 }  // namespace

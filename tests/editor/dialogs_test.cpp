@@ -363,7 +363,9 @@ TEST(DocumentDialogs, TypedKeysAndMetersAreReadOrRefused) {
         QString Text, Error;
         const bool bRead = Nuo4KeyAndMetersFromInput(QString::fromUtf8(C.Input), Text, Error);
         EXPECT_EQ(bRead, C.Written != nullptr) << C.Input;
-        if (C.Written) EXPECT_EQ(Text, QString::fromUtf8(C.Written)) << C.Input;
+        if (C.Written) {
+            EXPECT_EQ(Text, QString::fromUtf8(C.Written)) << C.Input;
+        }
         EXPECT_EQ(Error.isEmpty(), bRead) << C.Input;
     }
 }

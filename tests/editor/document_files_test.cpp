@@ -277,12 +277,13 @@ TEST(EditorFiles, SaveQuestionBeforeReplacingAModifiedText) {
             const std::string What = R + " answer " + std::to_string(C.Answer);
             EXPECT_EQ(Asked, 1) << What;
             EXPECT_EQ(F.Text() == Edited, !C.bLoaded) << What;
-            if (C.Answer == Save && C.bSaveWorks)
+            if (C.Answer == Save && C.bSaveWorks) {
                 EXPECT_TRUE(QString::fromUtf16(
                                 reinterpret_cast<const char16_t*>(ReadAll(SavedAs).constData()),
                                 ReadAll(SavedAs).size() / 2)
                                 .contains("3 3"))
                     << What;
+            }
         }
 }
 

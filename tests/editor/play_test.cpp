@@ -261,7 +261,9 @@ TEST(EditorPlayback, WavAndMusicXmlCommandsWriteTheirFiles) {
         const QByteArray Bytes = File.readAll();
         EXPECT_TRUE(Bytes.startsWith(C.Start)) << C.What;
         EXPECT_TRUE(Bytes.contains(C.Holds)) << C.What;
-        if (C.File == Xml) EXPECT_EQ(Bytes.count("<note"), 3);
+        if (C.File == Xml) {
+            EXPECT_EQ(Bytes.count("<note"), 3);
+        }
     }
 }
 

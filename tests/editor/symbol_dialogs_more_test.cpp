@@ -155,10 +155,11 @@ TEST(MoreSymbolDialogs, EachOpensFromItsCommandAndTheRecordBecomesTheEdit) {
         EXPECT_NE(S.find(R.MustHave), std::string::npos) << R.Title << "\n"
                                                          << S << "\n"
                                                          << H.Messages.join('\n').toStdString();
-        if (*R.MustNotHave)
+        if (*R.MustNotHave) {
             EXPECT_EQ(S.find(R.MustNotHave, S.find(".Voice") + 7), std::string::npos)
                 << R.Title << "\n"
                 << S;
+        }
     }
 }
 
@@ -328,7 +329,9 @@ TEST(MoreSymbolDialogsWindow, HideLevelOfTheSelection) {
         });
         F.W->Action("mnuHideLevel")->trigger();
         QApplication::processEvents();
-        if (!bOk) EXPECT_EQ(F.Text(), Before);
+        if (!bOk) {
+            EXPECT_EQ(F.Text(), Before);
+        }
     }
     EXPECT_NE(U8(F.Text()).find("1{C:0,None} 2{C:0,None} 3 4"), std::string::npos) << U8(F.Text());
 }

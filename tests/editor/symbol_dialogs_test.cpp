@@ -224,7 +224,9 @@ TEST(SymbolDialogs, EachKeyOpensItsDialogAndTheRecordBecomesTheEdit) {
         EXPECT_NE(S.find(R.MustHave), std::string::npos) << R.Title << "\n"
                                                          << S << "\n"
                                                          << T.Messages.join('\n').toStdString();
-        if (*R.MustNotHave) EXPECT_EQ(S.find(R.MustNotHave), std::string::npos) << R.Title << S;
+        if (*R.MustNotHave) {
+            EXPECT_EQ(S.find(R.MustNotHave), std::string::npos) << R.Title << S;
+        }
     }
 }
 

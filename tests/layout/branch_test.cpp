@@ -116,9 +116,10 @@ TEST_F(Branch, PositionsCountEveryDashOfANote) {
         EXPECT_EQ(R.ASymbolIndex, Expected[P][0]) << P;
         EXPECT_EQ(R.ARightlineIndex, Expected[P][1]) << P;
         // Each position ends further right than the one before.
-        if (P > 0)
+        if (P > 0) {
             EXPECT_GT(D->GetBasicSymbolBoundsRight_FromSymbolIndexWithRightline(P),
                       D->GetBasicSymbolBoundsRight_FromSymbolIndexWithRightline(P - 1));
+        }
     }
     TrecNuo4NormalIndexAndRightlineIndex R;
     EXPECT_FALSE(D->Basic_GetSymbolIndexAndRightlineIndex_FromIndexWithRightline(6, R));
@@ -216,9 +217,10 @@ TEST_F(Branch, TemporaryVoiceWidensTheMainVoiceToItsOwnSpacing) {
         ASSERT_EQ(Own->Basic_GetCount(), Count);
         // Every note keeps the room its own spacing gives it before the next symbol.
         for (int32_t I = 0; I + 1 < Count; ++I)
-            if (Data(S)->Buffer().Basic_IsNote(I))
+            if (Data(S)->Buffer().Basic_IsNote(I)) {
                 EXPECT_GE(PageX(S, I + 1) - PageX(S, I), Own->Basic_GetSymbol(I)->AW() - Eps)
                     << "note " << I;
+            }
         // And still sounds with the main voice: a note on a main note's beat stands under it.
         int32_t Aligned = 0;
         for (int32_t I = 0; I < Count; ++I) {

@@ -117,7 +117,9 @@ TEST_F(Engraving, ContinuedTieLeavesTheFirstNoteInPlaceAndStaysInTheTextArea) {
         const TGPRectF Ink = FBuf->Attach_GetSymbol(A.AttachIndex_Right)->BlackBoxWithPos();
         EXPECT_GE(Ink.left(), Left - 0.01);
         EXPECT_LE(Ink.left(), Note->Pos().x() + Note->Bounds().left() + 0.01);
-        if (C.Indent > 0) EXPECT_GE(Ink.width(), Nuo4ArcMinLayoutLength - 0.3);
+        if (C.Indent > 0) {
+            EXPECT_GE(Ink.width(), Nuo4ArcMinLayoutLength - 0.3);
+        }
         EXPECT_LE(FBuf->Attach_GetSymbol(A.AttachIndex_Left)->BlackBoxWithPos().right(),
                   Right + 0.01);
     }
@@ -150,7 +152,9 @@ TEST_F(Engraving, MarksMoveClearOfNotesLyricsAndEachOther) {
             if (FBuf->Attach_IsLyric(C) || FBuf->Attach_IsArc(C) || FBuf->Attach_IsFangZi(C))
                 Others.push_back(FBuf->Attach_GetSymbol(C)->BlackBoxWithPos());
         for (const TGPRectF& O : Others)
-            if (!O.isEmpty()) EXPECT_FALSE(M.intersects(O)) << "mark " << A;
+            if (!O.isEmpty()) {
+                EXPECT_FALSE(M.intersects(O)) << "mark " << A;
+            }
     }
     EXPECT_EQ(Marks, 6);
     // Without the avoidance the marks lie on one another.

@@ -132,8 +132,9 @@ TEST_F(ExportJobs, ImagesHaveTheChosenResolutionOneFilePerPage) {
         ASSERT_FALSE(Img.isNull()) << Reader.errorString().toStdString();
         EXPECT_EQ(Img.width(), qRound(P.Width / 25.4 * C.Dpi));
         EXPECT_EQ(Img.height(), qRound(P.Height / 25.4 * C.Dpi));
-        if (C.Format != iefJpeg)  // the JPEG writer keeps whole dots per inch only
+        if (C.Format != iefJpeg) {  // the JPEG writer keeps whole dots per inch only
             EXPECT_NEAR(Img.dotsPerMeterX(), C.Dpi / 0.0254, 1);
+        }
         // Transparent paper, or the paper's white, in the corner; ink somewhere.
         EXPECT_EQ(qAlpha(Img.pixel(0, 0)), C.Format == iefPngTransparent ? 0 : 255);
         bool bInk = false;

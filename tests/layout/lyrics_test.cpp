@@ -173,8 +173,9 @@ TEST_F(DocumentLyrics, OverlappingLyricsPushTheLaterNoteByTheOverlapPlusTheGap) 
         EXPECT_NEAR(Cell1.left() - Cell0.right(), 5.0, 1e-3);
         EXPECT_GE(L1->BlackBoxWithPos().left() - Cell0.right(), 5.0 - 1e-3);
         // The punctuation's ink ends inside its (half-compressed) cell.
-        if (std::u16string(Words).find(u'花') != std::u16string::npos)
+        if (std::u16string(Words).find(u'花') != std::u16string::npos) {
             EXPECT_GT(Cell0.right() - L0->BlackBoxWithPos().right(), 0.1);
+        }
     }
 }
 

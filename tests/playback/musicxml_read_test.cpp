@@ -129,18 +129,21 @@ TEST(MusicXmlRead, SuiteFilesGiveTheirJianpu) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);
         const TrecNuo4MusicXmlImport R = Import(ReadBytes(Suite + C.File));
-        if (C.KeyAndMeters)
+        if (C.KeyAndMeters) {
             EXPECT_NE(R.Text.find(std::u16string(u"KeyAndMeters = ") + C.KeyAndMeters),
                       std::u16string::npos)
                 << Utf8(R.Text);
+        }
         EXPECT_NE(Section(R.Text, u".Voice").find(C.Voice), std::u16string::npos)
             << Utf8(Section(R.Text, u".Voice"));
-        if (C.Words)
+        if (C.Words) {
             EXPECT_NE(Section(R.Text, u".Words").find(C.Words), std::u16string::npos)
                 << Utf8(Section(R.Text, u".Words"));
-        if (C.Summary)
+        }
+        if (C.Summary) {
             EXPECT_NE(Nuo4MusicXml_Summary(R).find(C.Summary), std::string::npos)
                 << Nuo4MusicXml_Summary(R);
+        }
     }
 }
 
@@ -293,8 +296,9 @@ TEST(MusicXmlRead, FuzzCorpusAndItsTruncationsReadOrAreRefused) {
         for (size_t Cut = Bytes.size(); Cut > 0; Cut = Cut > 64 ? Cut - Cut / 7 - 1 : 0) {
             TrecNuo4MusicXmlImport R;
             const bool bRead = Nuo4MusicXml_Read(Bytes.substr(0, Cut), R, false);
-            if (Cut == Bytes.size() && bSeed)
+            if (Cut == Bytes.size() && bSeed) {
                 EXPECT_TRUE(bRead) << F.toStdString() << ": " << R.Error;
+            }
             if (bRead) {
                 ++Read;
                 EXPECT_GT(R.Parts, 0);

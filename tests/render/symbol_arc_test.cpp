@@ -409,7 +409,9 @@ TEST_F(ArcTest, TupletNumbersTwoToTwelveTakeOneOrTwoDigitCells) {
         const double WN = N < 10 ? 1.44 : 2.88;
         EXPECT_GT(B.left(), 10 - WN / 2 - 0.18) << N;
         EXPECT_LT(B.right(), 10 + WN / 2 + 0.18) << N;
-        if (N >= 10) EXPECT_GT(B.width(), 1.44) << N;
+        if (N >= 10) {
+            EXPECT_GT(B.width(), 1.44) << N;
+        }
         // The halves leave the wider gap for two digits.
         EXPECT_LT(ElementBox(*S, 0).right(), B.left()) << N;
         EXPECT_GT(ElementBox(*S, 1).left(), B.right()) << N;
