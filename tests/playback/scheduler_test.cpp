@@ -65,12 +65,15 @@ TEST(MidiScheduler, SendsEveryEventInOrderAndNeverEarly) {
     EXPECT_EQ(Reported.back(), 18);
     for (size_t K = 0; K < Reported.size(); ++K) {
         EXPECT_EQ(Reported[K] % 2, 0) << K;
-        if (K > 0) EXPECT_GT(Reported[K], Reported[K - 1]) << K;
+        if (K > 0) {
+            EXPECT_GT(Reported[K], Reported[K - 1]) << K;
+        }
     }
     for (int32_t Note = 0; Note < 18; Note += 2)
-        if (std::find(Reported.begin(), Reported.end(), Note) == Reported.end())
+        if (std::find(Reported.begin(), Reported.end(), Note) == Reported.end()) {
             EXPECT_GE(Out.Sent[size_t(Note)].At - Start, std::chrono::milliseconds(5 * (Note + 2)))
                 << Note;
+        }
 }
 
 TEST(MidiScheduler, StopJoinsAndSpeedKeepsThePosition) {
@@ -80,11 +83,18 @@ TEST(MidiScheduler, StopJoinsAndSpeedKeepsThePosition) {
     S.OnEndPlay = [&] { bEnded = true; };
     S.Start(Events(100, 100), Out);  // ten seconds
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    using TMs = std::chrono::duration<double, std::milli>;
+    const auto Asked = TMidiScheduler::TClock::now();
     const double Before = S.GetTimeEscaped();
     S.SetSpeedRatio(4.0);
     const auto Changed = TMidiScheduler::TClock::now();
     const double After = S.GetTimeEscaped();
-    EXPECT_NEAR(After, Before, 20);  // no jump
+    const auto Read = TMidiScheduler::TClock::now();
+    // No jump: at most what the clock allowed between the two readings (once before the change,
+    // four times after it), however long a loaded machine kept this thread waiting; a jump
+    // would be the whole 150 ms played again at the new speed.
+    EXPECT_GE(After, Before - 1);
+    EXPECT_LE(After, Before + TMs(Changed - Asked).count() + 4 * TMs(Read - Changed).count() + 5);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // Four times as fast as the clock since the change, however long the sleep really was.
     const double Real_ms =
