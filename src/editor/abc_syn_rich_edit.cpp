@@ -109,6 +109,10 @@ void TKoABCSynRichEdit::FreeBuffers() {
 
 void TKoABCSynRichEdit::RetireBuffers() {
     if (!FSimpleBuffer && !FABCBuffer) return;
+    // A build still waiting means the keys come faster than the event loop turns (a held key on
+    // a long score). It goes now: builds piling up would make the heap grow without bound, and
+    // every later build would pay for fresh pages far more than this free costs.
+    FreeRetiredBuffers();
     FRetired.push_back({std::move(FABCBuffer), std::move(FSimpleBuffer)});
     FRetiredTimer.start();
 }
