@@ -90,11 +90,11 @@ TEST(MidiScheduler, StopJoinsAndSpeedKeepsThePosition) {
     const auto Changed = TMidiScheduler::TClock::now();
     const double After = S.GetTimeEscaped();
     const auto Read = TMidiScheduler::TClock::now();
-    // No jump: at most what the clock allowed between the two readings (once before the change,
-    // four times after it), however long a loaded machine kept this thread waiting; a jump
-    // would be the whole 150 ms played again at the new speed.
+    // No jump: at most the new speed times the clock's time from the first reading to the
+    // second, however long a loaded machine kept this thread waiting; a jump would be the whole
+    // 150 ms played again at the new speed.
     EXPECT_GE(After, Before - 1);
-    EXPECT_LE(After, Before + TMs(Changed - Asked).count() + 4 * TMs(Read - Changed).count() + 5);
+    EXPECT_LE(After, Before + 4 * TMs(Read - Asked).count() + 2);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // Four times as fast as the clock since the change, however long the sleep really was.
     const double Real_ms =
