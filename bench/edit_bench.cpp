@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "layout/buffer_caret.h"
 #include "layout/buffer_hit_test.h"
 #include "layout/draw_document.h"
+#include "layout/fine_timer.h"
 #include "layout/simple_buffer.h"
 #include "render/music_font.h"
 #include "song_pages.h"
@@ -144,6 +146,19 @@ void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Origina
     int32_t PagesNow = 0;
     std::unique_ptr<TNuo4ABCBuffer> Previous;
     int32_t Reused = 0;
+    // Where a keystroke goes, summed over the iterations: the scan, the build's main steps (from
+    // the marks the build records) and the page draw.
+    using TClock = std::chrono::steady_clock;
+    auto MsSince = [](TClock::time_point A) {
+        return std::chrono::duration<double, std::milli>(TClock::now() - A).count();
+    };
+    auto MarkAt = [](const char* AHint) {
+        for (const TKoFineTimer::TrecMark& M : Nuo4FineTimer().Marks(0))
+            if (M.Hint == AHint) return M.ElapsedMs;
+        return 0.0;
+    };
+    const char* const* Marks = Nuo4SimBufProcessMarks;
+    double ScanMs = 0, VoiceMs = 0, LyricsMs = 0, LocateMs = 0, FinishMs = 0, DrawMs = 0;
     for (auto _ : AState) {
         if (bReuse) {
             AState.PauseTiming();
@@ -158,12 +173,19 @@ void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Origina
         std::u16string T = Original;
         ApplyTextReplaceItems(T, R.Items);
         TrecNuo4ScanReuseInfo Reuse;
+        const TClock::time_point ScanStart = TClock::now();
         TNuo4ABCBuffer ABC = Previous ? Nuo4ScanAfterEdit(T, *Previous, &Reuse) : TNuo4ABCBuffer(T);
+        ScanMs += MsSince(ScanStart);
         Reused += Reuse.bLyricsReused ? 1 : 0;
         TNuo4SimpleBuffer B(&ABC);
+        VoiceMs += MarkAt(Marks[4]) - MarkAt(Marks[3]);
+        LyricsMs += MarkAt(Marks[5]) - MarkAt(Marks[4]);
+        LocateMs += MarkAt(Marks[8]) - MarkAt(Marks[7]);
+        FinishMs += MarkAt(Marks[10]) - MarkAt(Marks[8]);
         Previous.reset();
         B.InternalStatus.Selection = R.NewSelection;
         const int32_t Page = std::max(0, GetPageIndexOfCaret(B, R.NewSelection.CaretPos_End));
+        const TClock::time_point DrawStart = TClock::now();
         Img.fill(Qt::white);
         QPainter P(&Img);
         TKoGraphics G(&P);
@@ -172,11 +194,19 @@ void KeystrokeInsertNote(benchmark::State& AState, const std::u16string& Origina
         Draw_AllSymbols_Page(B, G, odDisplay, Page, true, true, true, true, nullptr);
         SetDestGraphics(nullptr);
         P.end();
+        DrawMs += MsSince(DrawStart);
         PagesNow = int32_t(B.PageInfoArray.size());
         benchmark::DoNotOptimize(Img.constBits());
     }
     AState.counters["pages"] = PagesNow;
     if (bReuse) AState.counters["lyrics_reused"] = Reused;
+    const auto PerKey = benchmark::Counter::kAvgIterations;
+    AState.counters["scan_ms"] = benchmark::Counter(ScanMs, PerKey);
+    AState.counters["voice_ms"] = benchmark::Counter(VoiceMs, PerKey);
+    AState.counters["lyrics_ms"] = benchmark::Counter(LyricsMs, PerKey);
+    AState.counters["locate_ms"] = benchmark::Counter(LocateMs, PerKey);
+    AState.counters["finish_ms"] = benchmark::Counter(FinishMs, PerKey);
+    AState.counters["draw_ms"] = benchmark::Counter(DrawMs, PerKey);
 }
 void BM_KeystrokeInsertNote(benchmark::State& AState) {
     EnsureApp();
