@@ -147,6 +147,10 @@ bool TNuo4SymbolNote::UpdateElementsForAW() {
         ReplaceElement(Slot, TNuo4SymbolElement::Fill(O->Paths[size_t(Slot)]));
     if (!(Suppress & npfGrace) && WithGrace())
         ReplaceElement(6, TNuo4SymbolElement::Fill(O->Paths[6]));
+    // The bounds come with the paths, as when the elements are first made.
+    CalcInfo.Bounds_Self.Layout = O->Bounds;
+    Update_Bounds_Total(false);
+    KeepBoundsOfNewElements(O->Bounds);
     return true;
 }
 

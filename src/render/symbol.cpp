@@ -74,12 +74,16 @@ void TNuo4Symbol::Update(bool bForce) {
     if (!bForce && !FNeedUpdate) return;
     // Justification changes the advance widths of whole lines of symbols after they were
     // built; most of their elements do not depend on it.
-    if (!bForce && FOnlyAWChanged && UpdateElementsForAW()) {
+    if (!bForce && FOnlyAWChanged) {
+        // Cleared first: a symbol that updates for the advance width may keep the box of its new
+        // elements, as building them does.
         FBounds = TGPRectF32();
-        Bounds();
-        FNeedUpdate = false;
-        FOnlyAWChanged = false;
-        return;
+        if (UpdateElementsForAW()) {
+            Bounds();
+            FNeedUpdate = false;
+            FOnlyAWChanged = false;
+            return;
+        }
     }
     ClearElements();
     // A hidden symbol of a temporary voice takes no room there, so it builds nothing; a note
