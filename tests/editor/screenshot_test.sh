@@ -5,6 +5,7 @@
 #   screenshot_test.sh NUO4 SOURCE_DIR OUT_DIR
 set -euo pipefail
 NUO4=$1 SRC=$2 OUT=$3
+. "$(dirname "$0")/wait_for_display.sh"
 mkdir -p "$OUT"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT

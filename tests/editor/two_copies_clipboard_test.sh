@@ -5,6 +5,7 @@
 #   two_copies_clipboard_test.sh NUO4
 set -euo pipefail
 NUO4=$1
+. "$(dirname "$0")/wait_for_display.sh"
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
