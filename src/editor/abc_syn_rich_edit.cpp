@@ -109,10 +109,12 @@ void TKoABCSynRichEdit::FreeBuffers() {
 
 void TKoABCSynRichEdit::RetireBuffers() {
     if (!FSimpleBuffer && !FABCBuffer) return;
-    // A build still waiting means the keys come faster than the event loop turns (a held key on
-    // a long score). It goes now: builds piling up would make the heap grow without bound, and
-    // every later build would pay for fresh pages far more than this free costs.
-    FreeRetiredBuffers();
+    // Builds still waiting mean the keys come faster than the event loop turns (a held key on a
+    // long score). All but the newest go now: builds piling up would make the heap grow without
+    // bound, and every later build would pay for fresh pages far more than this free costs. The
+    // newest stays, since a command that edits twice (a note, then its line break) may still
+    // read the build it started from.
+    while (FRetired.size() > 1) FreeOneRetiredPart();
     FRetired.push_back({std::move(FABCBuffer), std::move(FSimpleBuffer)});
     FRetiredTimer.start();
 }

@@ -176,9 +176,15 @@ TEST(CompileBuffers, ReplacedBuffersAreFreedAfterThePaint) {
     ASSERT_TRUE(E.ReplaceText(Item(0, 1, u"")));
     E.SetCompiled(false);
     EXPECT_NE(E.SimpleBuffer(), First);
-    // Two keys before a paint: the older of the two old builds went at the second key, so
-    // that builds never pile up; the newer waits for the paint, and the new one is whole.
-    EXPECT_EQ(E.RetiredBufferCount(), 1);
+    // Two keys before a paint: both old builds wait; the new one is whole.
+    EXPECT_EQ(E.RetiredBufferCount(), 2);
+    // More keys before a paint never keep more than two: builds do not pile up.
+    for (int I = 0; I < 3; ++I) {
+        const bool bInsert = I % 2 == 0;
+        ASSERT_TRUE(E.ReplaceText(Item(0, bInsert ? 0 : 1, bInsert ? u" " : u"")));
+        E.SetCompiled(false);
+        EXPECT_EQ(E.RetiredBufferCount(), 2);
+    }
     EXPECT_GT(E.SimpleBuffer()->Basic_GetCount(), 0);
     E.AfterPaint();
     // One part per turn of the event loop, the scanned text after its layout.
