@@ -11,8 +11,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -24,6 +26,7 @@
 #include "format/lyric_data.h"
 #include "format/music_common.h"
 #include "format/section_title.h"
+#include "layout/arc_placement.h"
 #include "layout/simple_buffer.h"
 #include "playback/musicxml_read_model.h"
 #include "render/music_font.h"
@@ -1169,6 +1172,90 @@ bool LooksLikeZip(const std::string& ABytes) {
     return ABytes.rfind("PK\x03\x04", 0) == 0;
 }
 
+// The room a temporary voice keeps above the melody's ink: a little more than marks keep from
+// one another, since its own lyrics stand right over the melody's notes and slurs.
+constexpr double BranchClearance = 1.0;  // mm
+
+// Each temporary voice raised, on the laid-out score, until its ink (notes, slurs and its own
+// lyrics) clears the ink of its line that stays where it is: the notes, slurs, articulations
+// and voltas of the melody. The estimate of the writer knows neither the height of the
+// melody's marks nor that of the voice's lyrics. The marks of the attachments section give way
+// to the voice by themselves.
+void FitBranches(std::u16string& AText) {
+    std::vector<size_t> Items;  // the position of each item's "(" in the text
+    for (size_t At = AText.find(u"\rBranch@@"); At != std::u16string::npos;
+         At = AText.find(u"\rBranch@@", At + 1)) {
+        const size_t Open = AText.find(u'(', At);
+        if (Open != std::u16string::npos) Items.push_back(Open);
+    }
+    if (Items.empty()) return;
+    Nuo4Render_Init();
+    TNuo4ABCBuffer ABC(AText);
+    TNuo4SimpleBuffer B(&ABC);
+    std::vector<int32_t> Branches;
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A)
+        if (B.Attach_IsAttachBranch(A)) Branches.push_back(A);
+    // Made in the order of the section: the n-th item is the n-th symbol.
+    if (Branches.size() != Items.size()) return;
+    const auto Touch = [](const TGPRectF& X, const TGPRectF& Y) {
+        return X.left() < Y.right() + BranchClearance && Y.left() < X.right() + BranchClearance &&
+               X.top() < Y.bottom() + BranchClearance && Y.top() < X.bottom() + BranchClearance;
+    };
+    // The ink that stays, gathered in one walk for the lines that carry a voice.
+    std::vector<int32_t> LineOf(Branches.size());
+    std::map<int32_t, std::vector<TGPRectF>> Fixed;
+    for (size_t K = 0; K < Branches.size(); ++K) {
+        LineOf[K] = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(Branches[K]));
+        if (LineOf[K] < 0 || Fixed.count(LineOf[K])) continue;
+        std::vector<TGPRectF>& Ink = Fixed[LineOf[K]];
+        const TKoRange R = B.LineInfoArray[size_t(LineOf[K])].BasicIndexRange;
+        for (int32_t I = R.StartIndex; I <= R.EndIndex(); ++I)
+            Ink.push_back(B.Basic_GetSymbol(I)->BlackBoxWithPos());
+    }
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+        if (IsAttachments(B.Attach_GetSymbolType(A))) continue;
+        const int32_t L = Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
+        if (const auto It = Fixed.find(L); It != Fixed.end())
+            It->second.push_back(B.Attach_GetSymbol(A)->BlackBoxWithPos());
+    }
+    std::u16string Out;
+    size_t From = 0;
+    for (size_t K = 0; K < Items.size(); ++K) {
+        const TNuo4Symbol* S = B.Attach_GetSymbol(Branches[K]);
+        if (LineOf[K] < 0) continue;
+        std::vector<TGPRectF> Own;
+        for (int E = 0; E < S->ElementsCount(); ++E)
+            if (const TGPRectF Ink = S->ReadElement(E)->GetBlackBox().translated(S->Pos());
+                !RectIsEmpty(Ink))
+                Own.push_back(Ink);
+        // Raised as one piece by the largest overlap, until nothing touches.
+        double Raise = 0;
+        for (int Round = 0; Round < 32; ++Round) {
+            double Step = 0;
+            for (const TGPRectF& O : Own)
+                for (const TGPRectF& F : Fixed[LineOf[K]])
+                    if (!RectIsEmpty(F) && Touch(O.translated(0, -Raise), F))
+                        Step = std::max(Step, O.bottom() - Raise + BranchClearance - F.top());
+            if (Step <= 1e-6) break;
+            Raise += Step;
+        }
+        if (Raise <= 0) continue;
+        // "(X,Y)": Y written anew, rounded up to the hundredth the text keeps.
+        const size_t Open = Items[K], Comma = AText.find(u',', Open),
+                     Close = AText.find(u')', Open);
+        if (Comma == std::u16string::npos || Close == std::u16string::npos || Comma > Close)
+            continue;
+        std::string Written;
+        for (size_t C = Comma + 1; C < Close; ++C) Written += char(AText[C]);
+        const double Y = std::atof(Written.c_str()) - std::ceil(Raise * 100) / 100;
+        char Buf[32];
+        std::snprintf(Buf, sizeof Buf, "%.2f", Y);
+        Out += AText.substr(From, Comma + 1 - From) + U16(Buf);
+        From = Close;
+    }
+    AText = Out + AText.substr(From);
+}
+
 // Each brace as long as its system's lines, measured on the laid-out score: the lines it
 // reaches decide which parts sound together.
 void FitBraces(std::u16string& AText, int32_t AParts) {
@@ -1206,7 +1293,7 @@ void FitBraces(std::u16string& AText, int32_t AParts) {
 }  // namespace
 
 bool Nuo4MusicXml_Read(const std::string& ABytes, TrecNuo4MusicXmlImport& AResult,
-                       bool bFitBraces) {
+                       bool bFitToLayout) {
     AResult = TrecNuo4MusicXmlImport();
     std::string Xml;
     const std::string* Doc = &ABytes;
@@ -1217,11 +1304,12 @@ bool Nuo4MusicXml_Read(const std::string& ABytes, TrecNuo4MusicXmlImport& AResul
     TScore Score;
     if (!ParseScore(*Doc, Score, AResult.Error)) return false;
     TWriter(Score, AResult).Run();
-    // Fonts, and so a layout, need a GUI application; without one the braces keep their
-    // estimate.
-    if (bFitBraces && AResult.Parts > 1 &&
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        FitBraces(AResult.Text, AResult.Parts);
+    // Fonts, and so a layout, need a GUI application; without one the temporary voices and the
+    // braces keep their estimate. The voices first: raising one makes its line taller.
+    if (bFitToLayout && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        FitBranches(AResult.Text);
+        if (AResult.Parts > 1) FitBraces(AResult.Text, AResult.Parts);
+    }
     for (const TPart& P : Score.Parts)
         for (const TMeasure& M : P.Measures)
             for (const TNote& N : M.Notes)

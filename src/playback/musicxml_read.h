@@ -18,10 +18,11 @@ struct TrecNuo4MusicXmlImport {
 };
 
 // The document's bytes: a zip archive (.mxl) or the XML itself. False, with Error, for input
-// that is no MusicXML score or that cannot be read whole; the text is then empty. The braces of
-// several parts are fitted to the laid-out lines unless bFitBraces is false (no layout runs).
+// that is no MusicXML score or that cannot be read whole; the text is then empty. Temporary
+// voices are raised clear of their melody's ink, and the braces of several parts fitted to the
+// laid-out lines, unless bFitToLayout is false (no layout runs).
 bool Nuo4MusicXml_Read(const std::string& ABytes, TrecNuo4MusicXmlImport& AResult,
-                       bool bFitBraces = true);
+                       bool bFitToLayout = true);
 bool Nuo4MusicXml_ReadFile(const std::string& APath, TrecNuo4MusicXmlImport& AResult);
 
 // "2 clef changes, 1 glissando left out"; empty when nothing was left out.

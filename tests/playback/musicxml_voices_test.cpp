@@ -3,6 +3,7 @@
 // them, the rest counted in the summary).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <string>
 #include <vector>
@@ -160,6 +161,53 @@ TEST(MusicXmlVoices, TemporaryVoiceReadsBackUnderItsBeat) {
     // begins: the voice's first note stands at the owner.
     EXPECT_EQ(B.Attach_GetBasicIndex(Found), 6);
     EXPECT_NEAR(Br->AttachInfo().AttachPos.x(), 0.0, 0.5);
+}
+
+// Every temporary voice of the suite's files stands clear of its melody: none of its ink (notes,
+// slurs, its own lyrics) comes within a millimetre of the notes, slurs, articulations and voltas
+// of its line. Two voices with lyrics and marks (file 42a) met that way only once raised.
+TEST(MusicXmlVoices, TemporaryVoicesStandClearOfTheirMelody) {
+    Nuo4Render_Init();
+    const QString Dir = QStringLiteral(NUO4_SOURCE_DIR "/tests/data/musicxml-suite/");
+    int32_t Voices = 0;
+    for (const QString& F : QDir(Dir).entryList({"*.xml", "*.mxl"}, QDir::Files)) {
+        SCOPED_TRACE(F.toStdString());
+        TrecNuo4MusicXmlImport R;
+        ASSERT_TRUE(Nuo4MusicXml_ReadFile((Dir + F).toStdString(), R)) << R.Error;
+        TNuo4ABCBuffer ABC(R.Text);
+        TNuo4SimpleBuffer B(&ABC);
+        for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+            if (!B.Attach_IsAttachBranch(A)) continue;
+            ++Voices;
+            const TNuo4Symbol* S = B.Attach_GetSymbol(A);
+            const int32_t Owner = B.Attach_GetBasicIndex(A);
+            const TrecNuo4LineInfoItem* Line = nullptr;
+            for (const TrecNuo4LineInfoItem& L : B.LineInfoArray)
+                if (L.BasicIndexRange.Contains(Owner)) Line = &L;
+            ASSERT_NE(Line, nullptr);
+            std::vector<TGPRectF> Melody;
+            for (int32_t I = Line->BasicIndexRange.StartIndex;
+                 I <= Line->BasicIndexRange.EndIndex(); ++I)
+                Melody.push_back(B.Basic_GetSymbol(I)->BlackBoxWithPos());
+            for (int32_t M = 0; M < B.Attach_GetCount(); ++M)
+                if (!IsAttachments(B.Attach_GetSymbolType(M)) &&
+                    Line->BasicIndexRange.Contains(B.Attach_GetBasicIndex(M)))
+                    Melody.push_back(B.Attach_GetSymbol(M)->BlackBoxWithPos());
+            for (int E = 0; E < S->ElementsCount(); ++E) {
+                const TGPRectF V = S->ReadElement(E)->GetBlackBox().translated(S->Pos());
+                for (const TGPRectF& K : Melody) {
+                    if (RectIsEmpty(V) || RectIsEmpty(K)) continue;
+                    const bool bSide = V.right() + 1 <= K.left() || K.right() + 1 <= V.left();
+                    EXPECT_TRUE(bSide || V.bottom() + 1 <= K.top() + 1e-3 ||
+                                K.bottom() + 1 <= V.top() + 1e-3)
+                        << "voice ink " << V.left() << "," << V.top() << " " << V.width() << "x"
+                        << V.height() << " meets " << K.left() << "," << K.top() << " " << K.width()
+                        << "x" << K.height();
+                }
+            }
+        }
+    }
+    EXPECT_GE(Voices, 10);
 }
 
 // A grace chord keeps its first note (a grace group holds single pitches only); the others are
