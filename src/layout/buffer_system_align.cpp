@@ -227,17 +227,30 @@ void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
                 if (P.Syms.Contains(I)) return P.NewX[size_t(I - P.Syms.StartIndex)];
             return AOld;
         };
+        TNuo4Symbol* Br = B.Attach_GetSymbol(Sys.AttachIndex_Brace);
+        const int32_t Owner = B.Attach_GetBasicIndex(Sys.AttachIndex_Brace);
+        TNuo4Symbol* OS = B.Basic_GetSymbol(Owner);
+        const double Moved = OS ? NewXOf(Owner, OS->Pos().x()) - OS->Pos().x() : 0;
+        // A brace on the first symbol of its system stands left of every part's first symbol:
+        // names of different lengths before the first notes keep their distance to them, so the
+        // first part's name may start right of a longer one below it, which the brace would
+        // cross. It moves left by as much, on the page only (its text keeps its offset).
+        const bool bBraceOnFirst = Br && OS && Owner == Parts.front().Syms.StartIndex;
+        auto BraceDxOf = [&]() {
+            double Dx = 0;
+            const double OwnerLeft = NewXOf(Owner, OS->Pos().x()) + OS->Bounds().left();
+            for (const TPartLine& P : Parts)
+                Dx = std::min(Dx, P.NewX.front() +
+                                      B.Basic_GetSymbol(P.Syms.StartIndex)->Bounds().left() -
+                                      OwnerLeft);
+            return Dx;
+        };
         // The brace inside the margin when the score sets no indent: every part moves right by
         // what the brace would hang out, so the columns stay shared.
         double Shift = 0;
-        if (bNoIndent)
-            if (TNuo4Symbol* Br = B.Attach_GetSymbol(Sys.AttachIndex_Brace)) {
-                const int32_t Owner = B.Attach_GetBasicIndex(Sys.AttachIndex_Brace);
-                const TNuo4Symbol* OS = B.Basic_GetSymbol(Owner);
-                const double Moved = OS ? NewXOf(Owner, OS->Pos().x()) - OS->Pos().x() : 0;
-                const double BraceLeft = Br->BoundsWithPos().left() + Moved;
-                Shift = std::max(0.0, Left - BraceLeft);
-            }
+        if (bNoIndent && Br)
+            Shift = std::max(0.0, Left - (Br->BoundsWithPos().left() + Moved +
+                                          (bBraceOnFirst ? BraceDxOf() : 0.0)));
         // Wider than the page: the parts shrink together from their first column.
         double First = 1e300, End = -1e300;
         for (TPartLine& P : Parts) {
@@ -253,6 +266,11 @@ void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
                 for (double& X : P.NewX) X = First + (X - First) * K;
                 for (auto& D : P.Dashes) D.second = First + (D.second - First) * K;
             }
+        }
+        // Measured where the parts finally stand: shrinking moves the owner too.
+        if (const double Dx = bBraceOnFirst ? BraceDxOf() : 0.0; Dx < 0) {
+            Br->MutAttachInfo().AttachPos.rx() += Dx;
+            Br->SetPos(Br->Pos() + TGPPointF(Dx, 0));
         }
         for (const TPartLine& P : Parts)
             for (int32_t I = P.Syms.StartIndex; I <= P.Syms.EndIndex(); ++I) {

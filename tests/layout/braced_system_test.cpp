@@ -144,6 +144,31 @@ TEST_F(BracedSystem, BraceStaysInsideTheLeftMargin) {
     EXPECT_NEAR(FBuf->Basic_GetSymbol(0)->Pos().x(), Unbraced, 0.01);
 }
 
+// Names of different lengths before the parts' first notes keep their distance to them: the
+// brace on the first part's name still stands left of every part's name, inside the margin.
+TEST_F(BracedSystem, BraceStandsLeftOfEveryPartsName) {
+    const double Left = Nuo4DocOptions().Param_Paper.MarginLeft;
+    const char* const Voices[] = {
+        "\"Sop\" 4--- | 1 2 3 4 | $\r\"A\\slong\\sname\" 7--- | 5 6 7 1 | $",
+        "\"A\\slong\\sname\" 7--- | 5 6 7 1 | $\r\"Sop\" 4--- | 1 2 3 4 | $",
+        "\"Sop\" 4--- | 1 2 3 4 | $(True)\r\"A\\slong\\sname\" 7--- | 5 6 7 1 | $(True)",
+        "\"S\" 1 2 | $\r\"Alto\" 3 4 | $\r\"Tenor\\sand\\sbass\" 5 6 | $",
+    };
+    for (const char* V : Voices) {
+        SCOPED_TRACE(V);
+        Build(Score(V));
+        const auto& Sys = FBuf->SystemLineInfoArray.at(0);
+        ASSERT_GE(Sys.AttachIndex_Brace, 0);
+        const TGPRectF Brace = FBuf->Attach_GetSymbol(Sys.AttachIndex_Brace)->BlackBoxWithPos();
+        EXPECT_GE(Brace.left(), Left - 0.01);
+        for (int32_t L : Sys.NonEmptyLineArray) {
+            const int32_t First = FBuf->LineInfoArray[L].BasicIndexRange.StartIndex;
+            ASSERT_TRUE(FBuf->Basic_IsText(First));
+            EXPECT_LE(Brace.right(), FBuf->Basic_GetSymbol(First)->BlackBoxWithPos().left());
+        }
+    }
+}
+
 TEST_F(BracedSystem, DashesStandInTheirBeatsColumns) {
     // Half, dotted half and whole notes over quarters and eighths, and the other way round.
     Build(
