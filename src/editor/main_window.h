@@ -102,7 +102,8 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     QString OpenFileDialog();
     // The save question; false when the user cancels.
     bool AskToSave();
-    // The last command-line argument that contains ".nuoabc" and names an existing file.
+    // The last command-line argument that names an existing file and contains ".nuoabc" or
+    // ends as a MusicXML file does (.musicxml, .xml, .mxl).
     static QString FileFromCommandLine(const QStringList& AArguments);
 
     void Undo();

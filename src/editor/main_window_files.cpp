@@ -58,8 +58,11 @@ bool HasDesktopViewerFor(const QString& APath) {
 
 QString TFormNuo4Main::FileFromCommandLine(const QStringList& AArguments) {
     QString R;
+    // A MusicXML file opens as the menu's 打开 opens it: read into a new, unsaved score.
     for (int I = 1; I < AArguments.size(); ++I)
-        if (AArguments[I].contains(QStringLiteral(".nuoabc")) && QFileInfo(AArguments[I]).isFile())
+        if ((AArguments[I].contains(QStringLiteral(".nuoabc")) ||
+             Nuo4MusicXml_IsFileName(QFile::encodeName(AArguments[I]).toStdString())) &&
+            QFileInfo(AArguments[I]).isFile())
             R = Nuo4AbsoluteFileName(AArguments[I]);
     return R;
 }

@@ -153,6 +153,19 @@ TEST(EditorFiles, DamagedFileLeavesTheDocumentUntouched) {
     EXPECT_EQ(TFormNuo4Main::FileFromCommandLine({"nuo4", Good, Path, "x.txt", "missing.nuoabc"}),
               Path);
     EXPECT_EQ(TFormNuo4Main::FileFromCommandLine({"nuo4", Path, Good}), Good);
+    // A MusicXML file given to the editor opens as the menu opens it.
+    const QString Xml = F.Dir.filePath(QStringLiteral("song.musicxml"));
+    QFile X(Xml);
+    ASSERT_TRUE(X.open(QIODevice::WriteOnly));
+    X.write(
+        "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/>"
+        "</part-list><part id=\"P1\"><measure number=\"1\"><attributes><divisions>1"
+        "</divisions></attributes><note><pitch><step>G</step><octave>4</octave></pitch>"
+        "<duration>4</duration></note></measure></part></score-partwise>");
+    X.close();
+    ASSERT_EQ(TFormNuo4Main::FileFromCommandLine({"nuo4", Good, Xml}), Xml);
+    EXPECT_TRUE(F.W->LoadFile(Xml));
+    EXPECT_NE(F.Text().find(u"5---"), std::u16string::npos);
 }
 
 TEST(ApplicationOptions, FileLayout) {
