@@ -166,4 +166,67 @@ QString Nuo4ChineseReason(const std::string& AError) {
     return Nuo4ChineseReason(QString::fromStdString(AError));
 }
 
+namespace {
+
+// The names the MusicXML reader counts what it leaves out by.
+struct TLeftOutWords {
+    const char* English;
+    const char* Chinese;
+};
+constexpr TLeftOutWords LeftOutWords[] = {
+    {"arpeggio", "琶音"},
+    {"bar-line fermata", "小节线上的延长记号"},
+    {"breath mark", "换气记号"},
+    {"broken tie", "不完整的延音线"},
+    {"chord symbol", "和弦名称"},
+    {"clef change", "谱号变化"},
+    {"compound meter", "复合拍号"},
+    {"cue note", "提示音符"},
+    {"dynamic mark", "力度记号"},
+    {"extra lyric verse", "超出的歌词段"},
+    {"extra voice", "超出的声部"},
+    {"figured bass", "数字低音"},
+    {"glissando", "滑音"},
+    {"grace chord note", "和弦倚音中的音"},
+    {"microtone", "微分音"},
+    {"nested tuplet bracket", "嵌套的连音括号"},
+    {"note beyond three octave dots", "超出三个八度点的音符"},
+    {"note dynamic", "音符上的力度"},
+    {"notehead style", "符头样式"},
+    {"octave shift", "八度移位记号"},
+    {"overlapping note", "重叠的音符"},
+    {"pedal mark", "踏板记号"},
+    {"rehearsal mark", "排练记号"},
+    {"same-pitch slur", "同音高的圆滑线"},
+    {"technical mark", "演奏技法记号"},
+    {"temporary voice", "临时声部"},
+    {"too short note", "过短的音符"},
+    {"trailing grace note", "没有主音的倚音"},
+    {"unlisted part", "未列入声部表的声部"},
+    {"unwritable meter", "无法写出的拍号"},
+    {"unwritable tuplet", "无法写出的连音"},
+};
+
+const char* LeftOutChinese(const std::string& AName) {
+    for (const TLeftOutWords& W : LeftOutWords)
+        if (AName == W.English) return W.Chinese;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Nuo4LeftOutHasChinese(const std::string& AName) {
+    return LeftOutChinese(AName) != nullptr;
+}
+
+QString Nuo4ChineseLeftOut(const std::map<std::string, int32_t>& ALeftOut) {
+    QStringList Lines;
+    for (const auto& [Name, Count] : ALeftOut) {
+        const char* C = LeftOutChinese(Name);
+        Lines << (C ? QString::fromUtf8(C) : QString::fromStdString(Name)) + QStringLiteral("：") +
+                     QString::number(Count);
+    }
+    return Lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace nuo4

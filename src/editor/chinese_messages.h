@@ -4,6 +4,8 @@
 // words before a user sees them.
 
 #include <QString>
+#include <cstdint>
+#include <map>
 #include <string>
 
 class QCoreApplication;
@@ -19,5 +21,11 @@ bool Nuo4InstallQtChinese(QCoreApplication& AApp);
 // "系统错误".
 QString Nuo4ChineseReason(const std::string& AError);
 QString Nuo4ChineseReason(const QString& AError);
+
+// What a MusicXML import left out (the reader's English names and their counts), one line each
+// in Chinese: "谱号变化：2". A name without Chinese words keeps its English.
+QString Nuo4ChineseLeftOut(const std::map<std::string, int32_t>& ALeftOut);
+// Whether the name has Chinese words.
+bool Nuo4LeftOutHasChinese(const std::string& AName);
 
 }  // namespace nuo4

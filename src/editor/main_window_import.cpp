@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 
+#include "editor/chinese_messages.h"
 #include "editor/main_window.h"
 #include "playback/musicxml_read.h"
 
@@ -47,9 +48,8 @@ bool TFormNuo4Main::ImportMusicXmlFile(const QString& AFileName) {
     }
     SetLastFolder(lfkScore, QFileInfo(AFileName).absolutePath());
     UpdateCaption();
-    if (const std::string Summary = Nuo4MusicXml_Summary(R); !Summary.empty())
-        ShowMessage(QStringLiteral("简谱无法表示的内容已略去：\n") +
-                    QString::fromStdString(Summary));
+    if (!R.LeftOut.empty())
+        ShowMessage(QStringLiteral("简谱无法表示的内容已略去：\n") + Nuo4ChineseLeftOut(R.LeftOut));
     return true;
 }
 

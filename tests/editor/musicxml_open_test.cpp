@@ -3,11 +3,14 @@
 // nothing and says why.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QUrl>
 
+#include "editor/chinese_messages.h"
 #include "editor_test_support.h"
 
 namespace nuo4 {
@@ -27,7 +30,7 @@ TEST(EditorMusicXml, OpenAndDropGiveANewUnsavedScore) {
     } const Cases[] = {
         {"45b-RepeatWithAlternatives.xml", false, u"1--- |[1. 1--- :|[2. 1--- ||", nullptr},
         {"90a-Compressed-MusicXML.mxl", true, u".Voice", nullptr},
-        {"24a-GraceNotes.xml", true, u"{2}1 {32}1", u"1 trailing grace note left out"},
+        {"24a-GraceNotes.xml", true, u"{2}1 {32}1", u"没有主音的倚音：1"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);
@@ -73,6 +76,26 @@ TEST(EditorMusicXml, OpenAndDropGiveANewUnsavedScore) {
     EXPECT_EQ(F.W->TextEditor()->GetABCText(), Before);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("打开MusicXML文件失败!\n")));
+}
+
+// Every name the reader counts what it leaves out by reaches the user in Chinese words.
+TEST(EditorMusicXml, EveryLeftOutNameHasChineseWords) {
+    const QRegularExpression Counted(QStringLiteral(R"re(LeftOut(?:\("|\[")([^"]+)")re"));
+    int Names = 0;
+    QDirIterator It(QStringLiteral(NUO4_SOURCE_DIR "/src/playback"), {"musicxml_read*.cpp"});
+    while (It.hasNext()) {
+        QFile F(It.next());
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        const QString Source = QString::fromUtf8(F.readAll());
+        for (auto M = Counted.globalMatch(Source); M.hasNext();) {
+            const std::string Name = M.next().captured(1).toStdString();
+            ++Names;
+            EXPECT_TRUE(Nuo4LeftOutHasChinese(Name)) << Name;
+        }
+    }
+    EXPECT_GE(Names, 30);
+    EXPECT_EQ(Nuo4ChineseLeftOut({{"clef change", 2}, {"glissando", 1}, {"new thing", 3}}),
+              QStringLiteral("谱号变化：2\n滑音：1\nnew thing：3"));
 }
 
 }  // namespace
