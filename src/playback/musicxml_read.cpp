@@ -597,6 +597,7 @@ class TWriter {
         TKey Key = Keys.empty() ? TKey() : Keys[0];
         std::pair<int32_t, int32_t> Meter = Meters.empty() ? std::make_pair(0, 0) : Meters[0];
         TupletDepth.clear();
+        TempoShown = TempoCarried = 0;
         for (int32_t Sys = 0; Sys < MeasureCount; Sys += std::max(1, PerSystem)) {
             const int32_t End = std::min(MeasureCount, Sys + std::max(1, PerSystem));
             for (int32_t L = 0; L < int32_t(Lanes.size()); ++L) {
@@ -683,15 +684,38 @@ class TWriter {
         if (L == 0) WriteTempoChanges(M);
     }
 
+    // A tempo is written at a measure's start: the one heard longest in the measure, so that a
+    // note held by a short slower tempo (as players write a fermata's length) changes nothing;
+    // the tempo in force at the measure's end carries on into the next.
     void WriteTempoChanges(int32_t M) {
-        if (M == 0) return;
         const TMeasure* Mx = FirstPartMeasure(M);
         if (!Mx) return;
+        std::vector<std::pair<int64_t, double>> Changes;
         for (const TDirection& D : Mx->Directions)
-            if (D.Kind == dkTempo) {
-                AddSym(U16("\"{J=" + std::to_string(std::lround(D.Tempo)) + "}\""), 0, M);
-                break;
-            }
+            if (D.Kind == dkTempo) Changes.push_back({D.Onset, D.Tempo});
+        std::stable_sort(Changes.begin(), Changes.end(),
+                         [](const auto& A, const auto& B) { return A.first < B.first; });
+        // The first measure's first tempo is the title's.
+        if (M == 0) TempoShown = TempoCarried = Changes.empty() ? 0 : Changes.front().second;
+        std::map<long, int64_t> Held;  // rounded tempo -> ticks
+        double Cur = TempoCarried;
+        int64_t Pos = 0;
+        for (const auto& [Onset, Tempo] : Changes) {
+            const int64_t At = std::clamp<int64_t>(Onset, Pos, std::max(Pos, Mx->Length));
+            Held[std::lround(Cur)] += At - Pos;
+            Pos = At;
+            Cur = Tempo;
+        }
+        Held[std::lround(Cur)] += std::max<int64_t>(0, Mx->Length - Pos);
+        TempoCarried = Cur;
+        if (M == 0) return;
+        long Longest = std::lround(TempoShown);
+        for (const auto& [Tempo, Ticks] : Held)
+            if (Tempo > 0 && Ticks > Held[Longest]) Longest = Tempo;
+        if (Longest > 0 && Longest != std::lround(TempoShown)) {
+            AddSym(U16("\"{J=" + std::to_string(Longest) + "}\""), 0, M);
+            TempoShown = double(Longest);
+        }
     }
 
     void WriteMeasure(int32_t L, int32_t M, int32_t& AOpenTie, std::vector<int32_t>& AOpenSlurs,
@@ -1166,6 +1190,7 @@ class TWriter {
     std::vector<std::vector<int32_t>> NotesOf;          // note symbols by lane and measure
     std::vector<std::pair<int32_t, bool>> TupletDepth;  // by lane: brackets open, nesting counted
     std::vector<TBranch> Branches;
+    double TempoShown = 0, TempoCarried = 0;  // quarters a minute, 0 before any is given
 };
 
 bool LooksLikeZip(const std::string& ABytes) {

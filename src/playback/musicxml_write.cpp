@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -29,7 +30,20 @@ namespace nuo4 {
 
 namespace {
 
-constexpr int32_t Divisions = 480;
+// Divisions of a quarter note: 480 writes halves down to 128ths, triplets and quintuplets
+// exactly; a score with other tuplets (7, 9, 11 ...) takes a multiple of it.
+constexpr int32_t BaseDivisions = 480;
+constexpr int64_t MaxDivisions = 1 << 24;
+
+// The smallest denominator, up to 1024, of a duration in quarters (as the layout keeps it, in
+// single precision); 0 when none writes it.
+int64_t DurationDenominator(double AQuarters) {
+    for (int64_t Q = 1; Q <= 1024; ++Q) {
+        const double T = AQuarters * double(Q);
+        if (std::fabs(T - std::round(T)) < 1e-3) return Q;
+    }
+    return 0;
+}
 
 QString Q(const std::u16string& S) {
     QString R;
@@ -257,6 +271,7 @@ class TWriter {
 
     std::string Write(TrecNuo4MusicXmlStats* AStats) {
         const std::vector<std::vector<TMeasure>> Parts = CollectParts();
+        Divisions = DivisionsFor(Parts);
         W.setAutoFormatting(true);
         W.setAutoFormattingIndent(2);
         W.writeStartDocument(QStringLiteral("1.0"), false);
@@ -292,6 +307,24 @@ class TWriter {
         int32_t MeasureIndex = -1;  // -1 for a rest
         double RestBeats = 0;
     };
+
+    // Divisions that write every note and every whole-measure rest a whole number of times:
+    // rounded durations of a tuplet of seven would not fill their measure, and a reader would
+    // take them for other notes.
+    int32_t DivisionsFor(const std::vector<std::vector<TMeasure>>& AParts) const {
+        int64_t D = BaseDivisions;
+        const auto Fit = [&](double AQuarters) {
+            const int64_t Q = AQuarters > 0 ? DurationDenominator(AQuarters) : 0;
+            // Past the cap the divisions stay a multiple of the base, and that note rounds.
+            if (Q > 0 && std::lcm(D, Q) <= MaxDivisions) D = std::lcm(D, Q);
+        };
+        for (int32_t I = 0; I < B.Basic_GetCount(); ++I)
+            if (const TNuo4SymbolNote* N = B.Basic_GetSymbolNote(I)) Fit(N->BasicInfo().DV.DV);
+        for (const std::vector<TMeasure>& P : AParts)
+            for (const TMeasure& M : P)
+                if (M.MeasureIndex < 0) Fit(M.RestBeats);
+        return int32_t(D);
+    }
 
     std::u16string TitleRaw(TNuo4SectionTitleItemType AType) const {
         if (!B.GetABCBuffer()) return std::u16string();
@@ -1427,6 +1460,7 @@ class TWriter {
 
     const TNuo4SimpleBuffer& B;
     const TMidiBufferInitStatus* Play = nullptr;
+    int32_t Divisions = BaseDivisions;
     QByteArray Out;
     QXmlStreamWriter W;
     static constexpr size_t MaxSlurNumber = 16;

@@ -52,6 +52,7 @@ std::string Utf8(const std::u16string& S) {
 // What a score sounds: every struck note as (quarter-note time, key), and each note's lyrics.
 struct TSounds {
     std::vector<std::pair<long, int>> Notes;
+    std::vector<long> Milliseconds;  // when each note sounds, tempo changes and holds counted
     std::vector<std::pair<int, std::string>> Lyrics;  // (key of the owner, text) in note order
 };
 
@@ -62,9 +63,12 @@ TSounds SoundsOf(const std::u16string& AText) {
     TNuo4Melody Melody;
     if (Melody_MakeBuffer(B, TrecNuo4Melody_PlayInfo(), Melody))
         for (const TMidiEventType& E : Melody.MidiBuffer().AllEventsInTimeOrder())
-            if (E.Kind == mekNoteOn && E.Channel != 9)
+            if (E.Kind == mekNoteOn && E.Channel != 9) {
                 S.Notes.push_back({std::lround(E.AtTime_4th * 1000), E.Data1});
+                S.Milliseconds.push_back(std::lround(E.time));
+            }
     std::sort(S.Notes.begin(), S.Notes.end());
+    std::sort(S.Milliseconds.begin(), S.Milliseconds.end());
     std::map<int32_t, std::vector<std::string>> ByOwner;
     for (int32_t A = 0; A < B.Attach_GetCount(); ++A)
         if (B.Attach_IsLyric(A))
@@ -189,6 +193,12 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
     Scores.push_back({"six-eight",
                       u".Title\rKeyAndMeters = {1=A}{6/8}\r.Voice\r5d_ | 1. 3_ 2_ "
                       u"1_ | 5. 0. | \"{1=D}\" 1_ 2_ 3_ 4. | 5. 5. |]\r"});
+    // A tuplet of seven, whose notes no division of 480 a quarter writes; fermatas, which the
+    // writer holds by a slower tempo around their notes, and a tempo change of its own.
+    Scores.push_back({"sevens and holds",
+                      u".Title\rKeyAndMeters = {1=C}{4/4}\rExpression = {J=96}\r.Voice\r"
+                      u"{(7:4}1_ 2_ 3_ 4_ 5_ 6_ 7_) 1' | {YanYin}5 3 {YanYin}1 2 | "
+                      u"\"{J=60}\" 3 2 1 2 | {YanYin}3-- 0 |]\r"});
     for (const auto& [Name, Text] : Scores) {
         SCOPED_TRACE(Name);
         TNuo4ABCBuffer ABC(Text);
@@ -197,6 +207,7 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
         const TSounds Want = SoundsOf(Text), Got = SoundsOf(R.Text);
         ASSERT_FALSE(Want.Notes.empty());
         EXPECT_EQ(Got.Notes, Want.Notes) << Utf8(R.Text);
+        EXPECT_EQ(Got.Milliseconds, Want.Milliseconds) << Utf8(R.Text);
         EXPECT_EQ(Got.Lyrics, Want.Lyrics) << Utf8(Section(R.Text, u".Words"));
     }
 }
