@@ -14,14 +14,8 @@ cp "$SRC/resources/demo/huanle.nuoabc" "$WORK/melody.nuoabc"
 # otherwise put a dialog before the window.
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state"
 run() {
-  "$NUO4" "$WORK/melody.nuoabc" &
-  PID=$!
-  for _ in $(seq 1 100); do
-    WIN=$(xdotool search --name "^melody\.nuoabc.* - Nuo4" 2>/dev/null | head -1 || true)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
-  [ -n "$WIN" ] || { echo "no window"; kill $PID; exit 1; }
+  start_window "^melody\.nuoabc.* - Nuo4" "$NUO4" "$WORK/melody.nuoabc"
+  [ -n "$WIN" ] || { echo "no window"; kill $PID 2>/dev/null || true; exit 1; }
   xdotool windowsize "$WIN" 1100 800 windowmove "$WIN" 0 0
   sleep 1
   xdotool windowfocus --sync "$WIN" || true

@@ -18,13 +18,9 @@ printf '.Voice\r\n5 6 | 1 2 $\r\n.Words\r\nW1@1,1:\r\n春 风 又 绿\r\n.Attach
 printf '.Voice\r\n7 7 $\r\n' > "$WORK/second.nuoabc"
 
 start() {  # NAME: starts a copy on NAME.nuoabc with its own options and state
-  XDG_CONFIG_HOME="$WORK/$1-config" XDG_STATE_HOME="$WORK/$1-state" "$NUO4" "$WORK/$1.nuoabc" &
-  PIDS+=($!)
-  for _ in $(seq 1 150); do
-    WIN=$(xdotool search --name "^$1\.nuoabc.* - Nuo4" 2>/dev/null | head -1 || true)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
+  start_window "^$1\.nuoabc.* - Nuo4" env XDG_CONFIG_HOME="$WORK/$1-config" \
+    XDG_STATE_HOME="$WORK/$1-state" "$NUO4" "$WORK/$1.nuoabc"
+  PIDS+=("$PID")
   [ -n "$WIN" ] || { echo "no window for $1"; exit 1; }
   xdotool windowsize "$WIN" 900 700 windowmove "$WIN" 0 0
   sleep 1
