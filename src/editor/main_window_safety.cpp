@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "editor/chinese_messages.h"
 #include "editor/crash_report.h"
 #include "editor/main_window.h"
 #include "format/abc_common.h"
@@ -128,7 +129,7 @@ void TFormNuo4Main::FlushRecovery() {
     else
         ShowMessage(QStringLiteral("无法写入恢复文件（%1）。\n程序意外退出时未保存的修改将丢失，"
                                    "请及时保存文档。")
-                        .arg(QString::fromStdString(Error)));
+                        .arg(Nuo4ChineseReason(Error)));
 }
 
 void TFormNuo4Main::RemoveRecoveryFile() {
@@ -174,7 +175,7 @@ void TFormNuo4Main::OpenAutoSaveFile() {
     std::u16string Text;
     std::string Error;
     if (!ReadScoreFile(Path.toStdString(), Text, Error)) {
-        ShowMessage(QStringLiteral("打开文件失败!\n") + QString::fromStdString(Error));
+        ShowMessage(QStringLiteral("打开文件失败!\n") + Nuo4ChineseReason(Error));
         return;
     }
     if (!AskToSave()) return;

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "editor/chinese_messages.h"
+
 namespace nuo4 {
 
 namespace {
@@ -245,7 +247,7 @@ TNuo4SpeedEntryWindow::TNuo4SpeedEntryWindow(const TrecNuo4Meter& ACaretMeter, Q
             SoundText =
                 QStringLiteral("音频缓冲 %1 毫秒").arg(FSound.BufferLatency_ms(), 0, 'f', 1);
         } else {
-            SoundText = QStringLiteral("无声：") + QString::fromStdString(Error);
+            SoundText = QStringLiteral("无声：") + Nuo4ChineseReason(Error);
         }
     } else {
         SoundText = QStringLiteral("无声");
@@ -274,6 +276,10 @@ void TNuo4SpeedEntryWindow::SetChosenMeter(const TrecNuo4Meter& AMeter) {
 void TNuo4SpeedEntryWindow::SetMetronomeMode(bool bOn, double ATempo) {
     FMode->setCurrentIndex(bOn ? 1 : 0);
     FTempo->setValue(int(ATempo + 0.5));
+}
+
+QString TNuo4SpeedEntryWindow::SoundText() const {
+    return FSoundInfo->text();
 }
 
 QString TNuo4SpeedEntryWindow::StatusText() const {

@@ -61,6 +61,8 @@ class TNuo4SpeedEntryWindow : public QDialog {
     void SetMetronomeMode(bool bOn, double ATempo);
     QString StatusText() const;
     QString ResultText() const;
+    // The line that says whether the keys sound, and why not.
+    QString SoundText() const;
     // Writes the letter keyboard's notes instead (offered when only they were played).
     void WriteLetterKeyboard();
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <iostream>
 
 #include "editor/key_tempo_window.h"
@@ -103,6 +104,18 @@ TEST(SpeedEntryWindow, PlayedMelodyIsInsertedAtTheCaretAsOneUndoStep) {
     EXPECT_EQ(F.W->UndoRedoBuffer()->Count(), Steps + 1);
     QTest::keyClick(F.View(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(F.Text(), Before);
+}
+
+// The window says in Chinese whether its keys sound: the latency of the sound it opened, or
+// why none opened (here, usually, that there is no audio device).
+TEST(SpeedEntryWindow, SoundLineSpeaksChinese) {
+    TNuo4SpeedEntryWindow W(TrecNuo4Meter::Create(4, 4), nullptr, true);
+    const QString Text = W.SoundText();
+    EXPECT_TRUE(Text.startsWith(QStringLiteral("音频缓冲")) ||
+                Text.startsWith(QStringLiteral("无声")))
+        << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+        << Text.toStdString();
 }
 
 TEST(SpeedEntryWindow, LetterKeyboardIsOfferedWhenTheKeypadWasSilent) {
