@@ -229,4 +229,49 @@ QString Nuo4ChineseLeftOut(const std::map<std::string, int32_t>& ALeftOut) {
     return Lines.join(QLatin1Char('\n'));
 }
 
+QString Nuo4ChineseMusicXmlError(const std::string& AError) {
+    const QString E = QString::fromStdString(AError);
+    static const TPhrase Whole[] = {
+        {"the file is not XML", "文件不是XML"},
+        {"the score has no part list", "乐谱没有声部列表"},
+        {"no part of the part list has measures", "声部列表中的声部都没有小节"},
+        {"the score has too many measures", "乐谱的小节太多"},
+        {"a measure is too long", "有一个小节太长"},
+        {"the archive cannot be read", "无法读取压缩包"},
+        {"the archive holds no MusicXML score", "压缩包中没有MusicXML乐谱"},
+    };
+    for (const TPhrase& P : Whole)
+        if (E == QLatin1String(P.English)) return QString::fromUtf8(P.Chinese);
+    // The reasons that name something: the English form, and the Chinese with %1 and %2.
+    static const struct {
+        const char* Pattern;
+        const char* Chinese;
+    } Forms[] = {
+        {"^the file is not a MusicXML score \\(root element (<.*>)\\)$",
+         "文件不是MusicXML乐谱(根元素为%1)"},
+        {"^broken XML at line (\\d+): (.*)$", "XML在第%1行损坏：%2"},
+        {"^the score has more than (\\d+) parts$", "乐谱的声部超过%1个"},
+        {"^a duration of (.*) divisions is too long$", "时值%1(divisions)太长"},
+        {"^the divisions '(.*)' are not a positive number$", "divisions“%1”不是正数"},
+        {"^the archive has no entry (.*)$", "压缩包中没有条目%1"},
+        {"^the archive's entry (.*) is too large$", "压缩包中的条目%1太大"},
+        {"^the archive's entry (.*) cannot be opened$", "无法打开压缩包中的条目%1"},
+        {"^the archive's entry (.*) is damaged$", "压缩包中的条目%1已损坏"},
+        {"^the file is not a readable \\.mxl archive \\((.*)\\)$", "文件不是可读的.mxl压缩包(%1)"},
+        {"^cannot open (.*)$", "无法打开文件“%1”"},
+        {"^cannot read (.*)$", "无法读取文件“%1”"},
+    };
+    for (const auto& F : Forms) {
+        const QRegularExpression Re(QString::fromLatin1(F.Pattern),
+                                    QRegularExpression::DotMatchesEverythingOption);
+        if (const auto M = Re.match(E); M.hasMatch()) {
+            const QString R = QString::fromUtf8(F.Chinese);
+            // Both at once: a name may itself hold "%2".
+            return M.lastCapturedIndex() >= 2 ? R.arg(M.captured(1), M.captured(2))
+                                              : R.arg(M.captured(1));
+        }
+    }
+    return E;
+}
+
 }  // namespace nuo4

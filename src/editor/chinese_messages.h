@@ -27,5 +27,8 @@ QString Nuo4ChineseReason(const QString& AError);
 QString Nuo4ChineseLeftOut(const std::map<std::string, int32_t>& ALeftOut);
 // Whether the name has Chinese words.
 bool Nuo4LeftOutHasChinese(const std::string& AName);
+// Why the MusicXML reader refused a file, in Chinese; a reason it does not know stays as the
+// reader gave it (better English than no reason).
+QString Nuo4ChineseMusicXmlError(const std::string& AError);
 
 }  // namespace nuo4

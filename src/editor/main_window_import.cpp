@@ -31,7 +31,7 @@ QString DroppedScore(const QMimeData* AData) {
 bool TFormNuo4Main::ImportMusicXmlFile(const QString& AFileName) {
     TrecNuo4MusicXmlImport R;
     if (!Nuo4MusicXml_ReadFile(QFile::encodeName(AFileName).toStdString(), R)) {
-        ShowMessage(QStringLiteral("打开MusicXML文件失败!\n") + QString::fromStdString(R.Error));
+        ShowMessage(QStringLiteral("打开MusicXML文件失败!\n") + Nuo4ChineseMusicXmlError(R.Error));
         return false;
     }
     // A new document, then the score as one edit of it: the document counts as modified, and

@@ -75,11 +75,13 @@ TEST(EditorMusicXml, OpenAndDropGiveANewUnsavedScore) {
     EXPECT_FALSE(F.W->LoadFile(Broken));
     EXPECT_EQ(F.W->TextEditor()->GetABCText(), Before);
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("打开MusicXML文件失败!\n")));
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("打开MusicXML文件失败!\nXML在第1行损坏：")))
+        << Messages[0].toStdString();
 }
 
-// Every name the reader counts what it leaves out by reaches the user in Chinese words.
-TEST(EditorMusicXml, EveryLeftOutNameHasChineseWords) {
+// The import speaks Chinese: every name the reader counts what it leaves out by has Chinese
+// words, and so have the reasons it refuses a file for.
+TEST(EditorMusicXml, ImportMessagesSpeakChinese) {
     const QRegularExpression Counted(QStringLiteral(R"re(LeftOut(?:\("|\[")([^"]+)")re"));
     int Names = 0;
     QDirIterator It(QStringLiteral(NUO4_SOURCE_DIR "/src/playback"), {"musicxml_read*.cpp"});
@@ -94,6 +96,19 @@ TEST(EditorMusicXml, EveryLeftOutNameHasChineseWords) {
         }
     }
     EXPECT_GE(Names, 30);
+    // The reasons a file is refused for, with what they name; one the table does not know
+    // keeps its English rather than losing it.
+    const std::pair<const char*, const char*> Reasons[] = {
+        {"the file is not XML", "文件不是XML"},
+        {"the file is not a MusicXML score (root element <html>)",
+         "文件不是MusicXML乐谱(根元素为<html>)"},
+        {"the divisions '-2' are not a positive number", "divisions“-2”不是正数"},
+        {"the archive's entry score.xml is damaged", "压缩包中的条目score.xml已损坏"},
+        {"cannot open /a/b.mxl", "无法打开文件“/a/b.mxl”"},
+        {"a reason of tomorrow", "a reason of tomorrow"},
+    };
+    for (const auto& [English, Chinese] : Reasons)
+        EXPECT_EQ(Nuo4ChineseMusicXmlError(English).toStdString(), Chinese);
     EXPECT_EQ(Nuo4ChineseLeftOut({{"clef change", 2}, {"glissando", 1}, {"new thing", 3}}),
               QStringLiteral("谱号变化：2\n滑音：1\nnew thing：3"));
 }
