@@ -169,11 +169,7 @@ QString Nuo4ChineseReason(const std::string& AError) {
 namespace {
 
 // The names the MusicXML reader counts what it leaves out by.
-struct TLeftOutWords {
-    const char* English;
-    const char* Chinese;
-};
-constexpr TLeftOutWords LeftOutWords[] = {
+constexpr TPhrase LeftOutWords[] = {
     {"arpeggio", "琶音"},
     {"bar-line fermata", "小节线上的延长记号"},
     {"breath mark", "换气记号"},
@@ -207,22 +203,35 @@ constexpr TLeftOutWords LeftOutWords[] = {
     {"unwritable tuplet", "无法写出的连音"},
 };
 
-const char* LeftOutChinese(const std::string& AName) {
-    for (const TLeftOutWords& W : LeftOutWords)
-        if (AName == W.English) return W.Chinese;
+// The Chinese of a whole English text in a table; null when the table does not have it.
+template <size_t N>
+const char* ChineseOf(const TPhrase (&ATable)[N], const std::string& AEnglish) {
+    for (const TPhrase& P : ATable)
+        if (AEnglish == P.English) return P.Chinese;
     return nullptr;
 }
+
+// Why the MusicXML reader refuses a file, where the reason names nothing.
+constexpr TPhrase MusicXmlReasons[] = {
+    {"the file is not XML", "文件不是XML"},
+    {"the score has no part list", "乐谱没有声部列表"},
+    {"no part of the part list has measures", "声部列表中的声部都没有小节"},
+    {"the score has too many measures", "乐谱的小节太多"},
+    {"a measure is too long", "有一个小节太长"},
+    {"the archive cannot be read", "无法读取压缩包"},
+    {"the archive holds no MusicXML score", "压缩包中没有MusicXML乐谱"},
+};
 
 }  // namespace
 
 bool Nuo4LeftOutHasChinese(const std::string& AName) {
-    return LeftOutChinese(AName) != nullptr;
+    return ChineseOf(LeftOutWords, AName) != nullptr;
 }
 
 QString Nuo4ChineseLeftOut(const std::map<std::string, int32_t>& ALeftOut) {
     QStringList Lines;
     for (const auto& [Name, Count] : ALeftOut) {
-        const char* C = LeftOutChinese(Name);
+        const char* C = ChineseOf(LeftOutWords, Name);
         Lines << (C ? QString::fromUtf8(C) : QString::fromStdString(Name)) + QStringLiteral("：") +
                      QString::number(Count);
     }
@@ -230,18 +239,8 @@ QString Nuo4ChineseLeftOut(const std::map<std::string, int32_t>& ALeftOut) {
 }
 
 QString Nuo4ChineseMusicXmlError(const std::string& AError) {
+    if (const char* C = ChineseOf(MusicXmlReasons, AError)) return QString::fromUtf8(C);
     const QString E = QString::fromStdString(AError);
-    static const TPhrase Whole[] = {
-        {"the file is not XML", "文件不是XML"},
-        {"the score has no part list", "乐谱没有声部列表"},
-        {"no part of the part list has measures", "声部列表中的声部都没有小节"},
-        {"the score has too many measures", "乐谱的小节太多"},
-        {"a measure is too long", "有一个小节太长"},
-        {"the archive cannot be read", "无法读取压缩包"},
-        {"the archive holds no MusicXML score", "压缩包中没有MusicXML乐谱"},
-    };
-    for (const TPhrase& P : Whole)
-        if (E == QLatin1String(P.English)) return QString::fromUtf8(P.Chinese);
     // The reasons that name something: the English form, and the Chinese with %1 and %2.
     static const struct {
         const char* Pattern;
