@@ -128,11 +128,13 @@ void TNuo4SymbolNote::CreateElements() {
     for (const QPainterPath& Path : P) Stored += Path.elementCount() != 0;
     ReserveElements(Stored);
     for (const QPainterPath& Path : P) AddElement_FillPath(Path);
-    // The bounds come with the paths: what CalcBounds would do with them, without a second
-    // look-up.
-    CalcInfo.Bounds_Self.Layout = O->Bounds;
+    TakeOutlineBounds(O->Bounds);
+}
+
+void TNuo4SymbolNote::TakeOutlineBounds(const TGPRectF& ABounds) {
+    CalcInfo.Bounds_Self.Layout = ABounds;
     Update_Bounds_Total(false);
-    KeepBoundsOfNewElements(O->Bounds);
+    KeepBoundsOfNewElements(ABounds);
 }
 
 bool TNuo4SymbolNote::UpdateElementsForAW() {
@@ -147,10 +149,7 @@ bool TNuo4SymbolNote::UpdateElementsForAW() {
         ReplaceElement(Slot, TNuo4SymbolElement::Fill(O->Paths[size_t(Slot)]));
     if (!(Suppress & npfGrace) && WithGrace())
         ReplaceElement(6, TNuo4SymbolElement::Fill(O->Paths[6]));
-    // The bounds come with the paths, as when the elements are first made.
-    CalcInfo.Bounds_Self.Layout = O->Bounds;
-    Update_Bounds_Total(false);
-    KeepBoundsOfNewElements(O->Bounds);
+    TakeOutlineBounds(O->Bounds);
     return true;
 }
 

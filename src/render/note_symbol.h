@@ -112,6 +112,11 @@ class TNuo4SymbolNote : public TNuo4BasicSymbol {
     // and a grace group placed after them; a chord packs its marks into the digit slot and is
     // rebuilt in full.
     bool UpdateElementsForAW() override;
+
+  private:
+    // The bounds that come with the outline's paths, taken as CalcBounds would take them, without
+    // a second look-up.
+    void TakeOutlineBounds(const TGPRectF& ABounds);
 };
 
 // ---- Underline connection ---------------------------------------------------------------------
