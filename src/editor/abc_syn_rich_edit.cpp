@@ -105,6 +105,7 @@ void TKoABCSynRichEdit::FreeBuffers() {
     FreeRetiredBuffers();
     FSimpleBuffer.reset();  // it refers to the scanned text
     FABCBuffer.reset();
+    ++FBuildSerial;
 }
 
 void TKoABCSynRichEdit::RetireBuffers() {
@@ -345,6 +346,7 @@ void TKoABCSynRichEdit::Compile() {
     RetireBuffers();
     FSimpleBuffer = std::move(NewSimple);
     FABCBuffer = std::move(NewABC);
+    ++FBuildSerial;
 }
 
 void TKoABCSynRichEdit::SetCompiled(bool AValue) {

@@ -106,6 +106,9 @@ class TKoABCSynRichEdit : public QPlainTextEdit {
 
     TNuo4ABCBuffer* ABCBuffer() const { return FABCBuffer.get(); }
     TNuo4SimpleBuffer* SimpleBuffer() const { return FSimpleBuffer.get(); }
+    // Counts the builds made and dropped: a command that let the event loop turn (a menu, a
+    // question) compares it to tell whether the build it read is still the one shown.
+    uint64_t BuildSerial() const { return FBuildSerial; }
     // Frees both buffers (before the music font goes), the replaced ones too.
     void FreeBuffers();
 
@@ -148,6 +151,7 @@ class TKoABCSynRichEdit : public QPlainTextEdit {
     TNuo4ABCSyntaxHighlighter* FHighlighter;
     std::unique_ptr<TNuo4ABCBuffer> FABCBuffer;
     std::unique_ptr<TNuo4SimpleBuffer> FSimpleBuffer;
+    uint64_t FBuildSerial = 0;
     bool FCompiled = false;
     int FChangeEventsDisabled = 0;
     mutable std::shared_ptr<const std::u16string> FText;

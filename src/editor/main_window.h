@@ -193,6 +193,8 @@ class TFormNuo4Main : public QMainWindow, public INuo4EditorHost {
     void dropEvent(QDropEvent* AEvent) override;
 
   private:
+    bool BuildReplacedSince(uint64_t ASerial) const;
+    int32_t ExecPopupMenu(const QStringList& AItems, int32_t ADefaultItem);
     void CreateMenus();
     void CreateToolBars();
     void CreateFloatToolWindow();

@@ -58,7 +58,8 @@ INuo4EditorHost::TSymbolDialogAnswer TFormNuo4Main::ShowSymbolDialog(
     TrecNuo4FormInfo_EditSymbol& AInfo) {
     // Words answered by a script or test go through its text questions instead.
     if (TextSink) return sdaNoDialog;
-    return Nuo4ShowSymbolDialog(this, AInfo) ? sdaOK : sdaCancel;
+    const uint64_t Serial = ABCSynRichEdit->BuildSerial();
+    return Nuo4ShowSymbolDialog(this, AInfo) && !BuildReplacedSince(Serial) ? sdaOK : sdaCancel;
 }
 
 void TFormNuo4Main::RunDocInfoDialog() {

@@ -42,14 +42,30 @@ bool TFormNuo4Main::ScoreViewKey(QKeyEvent* E, bool bOnlyAsk) {
     return true;
 }
 
+// A menu or question turns the event loop: keys typed meanwhile (the menu's hot key closes it
+// with more keys queued behind) or a reload may replace the build the asking command read, and
+// free it. The answer then counts as cancelled, so the command never acts on a build that is gone.
+bool TFormNuo4Main::BuildReplacedSince(uint64_t ASerial) const {
+    return ABCSynRichEdit->BuildSerial() != ASerial;
+}
+
 bool TFormNuo4Main::AskOkCancel(const QString& AText) {
-    if (OkCancelSink) return OkCancelSink(AText);
-    return QMessageBox::question(this, QStringLiteral("Nuo4"), AText,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    const uint64_t Serial = ABCSynRichEdit->BuildSerial();
+    const bool bOk = OkCancelSink ? OkCancelSink(AText)
+                                  : QMessageBox::question(this, QStringLiteral("Nuo4"), AText,
+                                                          QMessageBox::Ok | QMessageBox::Cancel) ==
+                                        QMessageBox::Ok;
+    return bOk && !BuildReplacedSince(Serial);
 }
 
 int32_t TFormNuo4Main::ChooseFromPopupMenu(const QStringList& AItems, int32_t ADefaultItem) {
-    if (PopupMenuSink) return PopupMenuSink(AItems, ADefaultItem);
+    const uint64_t Serial = ABCSynRichEdit->BuildSerial();
+    const int32_t Chosen =
+        PopupMenuSink ? PopupMenuSink(AItems, ADefaultItem) : ExecPopupMenu(AItems, ADefaultItem);
+    return BuildReplacedSince(Serial) ? -1 : Chosen;
+}
+
+int32_t TFormNuo4Main::ExecPopupMenu(const QStringList& AItems, int32_t ADefaultItem) {
     QMenu M(this);
     for (int32_t I = 0; I < AItems.size(); ++I) {
         // The hot key is the item's accelerator ("&1  ..."); the default item answers Space.
@@ -79,12 +95,13 @@ void TFormNuo4Main::ClipboardCommand(int32_t AOp) {
 
 bool TFormNuo4Main::AskText(const QString& ATitle, const QString& ALabel, QString& AText,
                             bool bMultiLine) {
-    if (TextSink) return TextSink(ALabel, AText);
+    const uint64_t Serial = ABCSynRichEdit->BuildSerial();
+    if (TextSink) return TextSink(ALabel, AText) && !BuildReplacedSince(Serial);
     bool bOk = false;
     const QString T =
         bMultiLine ? QInputDialog::getMultiLineText(this, ATitle, ALabel, AText, &bOk)
                    : QInputDialog::getText(this, ATitle, ALabel, QLineEdit::Normal, AText, &bOk);
-    if (!bOk) return false;
+    if (!bOk || BuildReplacedSince(Serial)) return false;
     AText = T;
     return true;
 }

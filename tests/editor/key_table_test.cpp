@@ -279,3 +279,62 @@ TEST(KeyTable, TheScoreViewTypesThroughTheDispatcher) {
 
 }  // namespace
 }  // namespace nuo4
+
+namespace nuo4 {
+namespace {
+
+// A menu or question turns the event loop, so keys typed while it is open reach the score and
+// the build the asking command read is freed. The command then drops its answer instead of
+// acting on the freed build (before, a space's beam menu followed by quick typing crashed).
+TEST(KeyTable, KeysTypedWhileAMenuOrQuestionIsOpenWinOverItsAnswer) {
+    struct {
+        const char* Voice;
+        std::vector<Qt::Key> Before;  // keys that type notes or put the caret in place first
+        Qt::Key Key;                  // the key that opens the menu or question
+        Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+        int32_t Choice = -1;  // the menu item chosen; -1 the last
+    } const Rows[] = {
+        {" $ ", {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_1}, Qt::Key_Space},  // beam menu
+        {" 1 1 1 1 $ ", {Qt::Key_End}, Qt::Key_Tab},                           // duration menu
+        {" 1 2 | 3 4 $ ", {Qt::Key_Home, Qt::Key_Right}, Qt::Key_Return},      // split the measure?
+        {" 1 2 | 3 4 $ ", {Qt::Key_End}, Qt::Key_F7, Qt::ControlModifier, 0},  // the brace menu
+        {" 1 2 | 3 4 $ ", {Qt::Key_Home, Qt::Key_Right}, Qt::Key_F8},          // the verse's words
+    };
+    for (const auto& R : Rows) {
+        for (const bool bTypeMeanwhile : {false, true}) {
+            SCOPED_TRACE(R.Voice + std::to_string(int(R.Key)) + (bTypeMeanwhile ? " typed" : ""));
+            TEditorWindowFixture F;
+            F.LoadVoice(QString::fromUtf8(R.Voice));
+            for (Qt::Key K : R.Before) QTest::keyClick(F.View(), K);
+            int Asked = 0;
+            std::u16string Before = F.Text();
+            auto Answer = [&] {
+                ++Asked;
+                if (!bTypeMeanwhile) return;
+                QTest::keyClick(F.View(), Qt::Key_5);
+                QTest::keyClick(F.View(), Qt::Key_6);
+                F.W->TextEditor()->FreeRetiredBuffers();
+                EXPECT_NE(F.Text(), Before);
+                Before = F.Text();
+            };
+            F.W->PopupMenuSink = [&](const QStringList& AItems, int32_t) {
+                Answer();
+                return R.Choice >= 0 ? R.Choice : int32_t(AItems.size()) - 1;
+            };
+            F.W->OkCancelSink = [&](const QString&) { return Answer(), true; };
+            F.W->TextSink = [&](const QString&, QString& AText) {
+                AText = QStringLiteral("一二三");
+                return Answer(), true;
+            };
+            QTest::keyClick(F.View(), R.Key, R.Modifiers);
+            ASSERT_EQ(Asked, 1);
+            if (bTypeMeanwhile)
+                EXPECT_EQ(F.Text(), Before);
+            else
+                EXPECT_NE(F.Text(), Before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nuo4
