@@ -33,8 +33,12 @@ TEST(RandomKeys, TheEditorSurvivesEveryKeyInAnyOrder) {
     TEditorWindowFixture F;
     // Two parts, braces, verses and slurs; another seed another demo.
     const char* const Demos[] = {"liangzhilaohu", "huanle", "molihua"};
-    const QString Demo = QStringLiteral(NUO4_SOURCE_DIR "/resources/demo/%1.nuoabc")
-                             .arg(QString::fromUtf8(Demos[Seed % std::size(Demos)]));
+    // NUO4_RANDOM_KEYS_SCORE names another score to start from.
+    const QByteArray Other = qgetenv("NUO4_RANDOM_KEYS_SCORE");
+    const QString Demo = !Other.isEmpty()
+                             ? QString::fromLocal8Bit(Other)
+                             : QStringLiteral(NUO4_SOURCE_DIR "/resources/demo/%1.nuoabc")
+                                   .arg(QString::fromUtf8(Demos[Seed % std::size(Demos)]));
     // A copy: whatever a key writes stays in the test's folder.
     const QString Score = F.Dir.filePath(QStringLiteral("score.nuoabc"));
     ASSERT_TRUE(QFile::copy(Demo, Score));
