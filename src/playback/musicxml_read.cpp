@@ -1142,11 +1142,13 @@ class TWriter {
         else if (!Lyricist.empty())
             By = Lyricist + u" \u8bcd";
         Title.SetText(tbitWordsByAndMusicBy, By);
+        // A tempo only played, at the speed a score without one plays anyway, shows nothing.
         if (const TMeasure* Mx = FirstPartMeasure(0))
             for (const TDirection& D : Mx->Directions)
                 if (D.Kind == dkTempo) {
-                    Title.SetText(tbitExpression,
-                                  U16("{J=" + std::to_string(std::lround(D.Tempo)) + "}"));
+                    if (!D.bSoundOnly || std::lround(D.Tempo) != 120)
+                        Title.SetText(tbitExpression,
+                                      U16("{J=" + std::to_string(std::lround(D.Tempo)) + "}"));
                     break;
                 }
         const std::u16string Voice = VoiceText();

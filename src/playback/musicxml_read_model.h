@@ -45,6 +45,7 @@ struct TDirection {
     std::string Name;  // dynamic mark, wedge type, jump (Repeat-DC, Repeat-Segno, ...)
     std::u16string Text;
     double Tempo = 0;
+    bool bSoundOnly = false;  // a tempo given for playback only, with no metronome mark
 };
 
 struct TMeasure {

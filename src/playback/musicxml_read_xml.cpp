@@ -523,7 +523,9 @@ class TParser {
             if (T >= 10 && T <= 300) {
                 D.Kind = dkTempo;
                 D.Tempo = T;
+                D.bSoundOnly = true;
                 M.Directions.push_back(D);
+                D.bSoundOnly = false;
             }
         }
         D.Kind = dkJump;

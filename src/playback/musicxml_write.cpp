@@ -14,6 +14,7 @@
 #include "format/pitches.h"
 #include "format/section_title.h"
 #include "format/symbol_text.h"
+#include "format/title_block_text.h"
 #include "layout/arc_placement.h"
 #include "layout/layout_system.h"
 #include "layout/simple_buffer.h"
@@ -158,11 +159,28 @@ QString DynamicElement(const std::u16string& AText) {
     return QString();
 }
 
-// Composer, lyricist and arranger from one line such as "张三 词 李四 曲", "词：张三 曲：李四"
-// or "[德]贝多芬 曲".
 struct TCreators {
     QString Composer, Lyricist, Arranger;
 };
+
+// A name under its role's label ("词", "作曲", "编曲"); any other label counts as music by.
+void AssignCreator(TCreators& R, const std::u16string& ARole, const std::u16string& AName) {
+    if (AName.empty()) return;
+    const QString N = Q(AName);
+    if (ARole == u"词曲" || ARole == u"作词作曲" || ARole == u"词/曲") {
+        R.Lyricist = N;
+        R.Composer = N;
+    } else if (ARole == u"词" || ARole == u"作词" || ARole == u"填词" || ARole == u"配歌") {
+        R.Lyricist = N;
+    } else if (ARole == u"编曲" || ARole == u"配器" || ARole == u"改编" || ARole == u"编配") {
+        R.Arranger = N;
+    } else {
+        R.Composer = N;
+    }
+}
+
+// Composer, lyricist and arranger from one line such as "张三 词 李四 曲", "词：张三 曲：李四"
+// or "[德]贝多芬 曲".
 TCreators SplitCreators(const std::u16string& AText) {
     std::vector<std::u16string> Words;
     std::u16string W;
@@ -178,18 +196,7 @@ TCreators SplitCreators(const std::u16string& AText) {
     TCreators R;
     std::u16string Pending;
     auto Assign = [&](const std::u16string& ARole, const std::u16string& AName) {
-        if (AName.empty()) return;
-        const QString N = Q(AName);
-        if (ARole == u"词曲" || ARole == u"作词作曲" || ARole == u"词/曲") {
-            R.Lyricist = N;
-            R.Composer = N;
-        } else if (ARole == u"词" || ARole == u"作词" || ARole == u"填词" || ARole == u"配歌") {
-            R.Lyricist = N;
-        } else if (ARole == u"编曲" || ARole == u"配器" || ARole == u"改编" || ARole == u"编配") {
-            R.Arranger = N;
-        } else {
-            R.Composer = N;
-        }
+        AssignCreator(R, ARole, AName);
     };
     static const std::u16string Roles[] = {u"作词作曲", u"词/曲", u"词曲", u"作词", u"填词",
                                            u"配歌",     u"编曲",  u"配器", u"改编", u"编配",
@@ -222,6 +229,26 @@ TCreators SplitCreators(const std::u16string& AText) {
             R.Composer = Q(Pending);
         else if (R.Composer.isEmpty())
             R.Composer = Q(Pending);
+    }
+    return R;
+}
+
+// The creators of the title's words-by item as written: names under their labels when in
+// braces ("{张三,李四}" is words by 张三, music by 李四), else one line of words.
+TCreators CreatorsOfTitle(const std::u16string& ARaw) {
+    TrecNuo4TitleBlockTextItem Item;
+    Item.Initialize_WordsByAndMusicBy(ARaw);
+    if (Item.TextChord.empty()) return SplitCreators(PlainText(GetElementArray_FromABCText(ARaw)));
+    TCreators R;
+    for (const TrecNuo4AfterTextChord& A : Item.AfterTextChordArray) {
+        std::u16string Names;
+        for (int32_t L = A.LineRange.StartIndex; L <= A.LineRange.EndIndex(); ++L) {
+            if (L < 0 || L >= int32_t(Item.TextChord.size())) continue;
+            if (!Names.empty()) Names += u"\u3001";
+            Names += Item.TextChord[size_t(L)];
+        }
+        // Sung by has no creator role of its own.
+        if (A.Text != u"唱") AssignCreator(R, A.Text, Names);
     }
     return R;
 }
@@ -260,7 +287,10 @@ class TWriter {
                      B.GetABCBuffer()->Section_Title.Buffer.GetText(tbitKeyAndMeters))) {
                 TrecNuo4KeyAndMeters KM;
                 if (E.IsKeyAndMeters(KM) && KM.Key.IsValid()) InitKey = KeyOfSignature(KM.Key);
+                if (E.IsKeyAndMeters(KM) && !KM.Meters.empty()) bInitMeterShown = true;
             }
+        for (int32_t I = 0; I < B.Basic_GetCount() && !B.Basic_IsNote(I); ++I)
+            if (B.Basic_IsMeter(I)) bInitMeterShown = true;
         CollectArcs();
         CollectBeamJoins();
         CollectLyrics();
@@ -357,8 +387,7 @@ class TWriter {
             W.writeEndElement();
             Text("movement-title", Title);
         }
-        const TCreators By =
-            SplitCreators(PlainText(GetElementArray_FromABCText(TitleRaw(tbitWordsByAndMusicBy))));
+        const TCreators By = CreatorsOfTitle(TitleRaw(tbitWordsByAndMusicBy));
         W.writeStartElement(QStringLiteral("identification"));
         for (const auto& [Type, Name] :
              {std::pair{"composer", By.Composer}, std::pair{"lyricist", By.Lyricist},
@@ -542,7 +571,7 @@ class TWriter {
                                       ->Rec()
                                       .GetElementArray());
                     bool bConRep = false;
-                    if (T.empty() || T.size() > 8 || !DynamicElement(T).isEmpty() ||
+                    if (T.empty() || T.size() > 32 || !DynamicElement(T).isEmpty() ||
                         Nuo4JumpMarkOfText(T, bConRep) != jmkNone)
                         continue;
                     // The name is written again at the head of each of the part's lines.
@@ -568,7 +597,7 @@ class TWriter {
         for (const TRecNuo4TextElement& E : AElements) {
             TrecNuo4KeyAndMeters KM;
             if (E.IsKeyAndMeters(KM) && KM.Key.IsValid())
-                WrittenKeys.push_back({KM.Key.ToKey12(), KeyOfSignature(KM.Key)});
+                WrittenKeys.push_back({AOwner, KM.Key.ToKey12(), KeyOfSignature(KM.Key)});
         }
         for (const TRecNuo4TextElement& E : AElements)
             if (E.aType == stetTempo && E.GetTempo_BPM() > 0)
@@ -936,7 +965,8 @@ class TWriter {
         W.writeStartElement(QStringLiteral("attributes"));
         Text("divisions", QString::number(Divisions));
         WriteKey(InitKey.Fifths);
-        WriteTime(InitMeter);
+        // A score that shows no meter at its start gets none: readers would show the one given.
+        if (bInitMeterShown) WriteTime(InitMeter);
         W.writeStartElement(QStringLiteral("clef"));
         Text("sign", QStringLiteral("G"));
         Text("line", QStringLiteral("2"));
@@ -959,16 +989,16 @@ class TWriter {
                 bTempo = true;
             }
         if (!bTempo) {
+            // No tempo is written: the tempo it plays at is given for playback only, since a
+            // metronome mark would show what the score does not.
             double Bpm = 120;
             TrecNuo4Meter M;
             int32_t K = 0;
             B.GetMelodyInfo_FromTitleBlock(M, K, Bpm);
-            WriteDirection({TDirection::dkMetronome,
-                            {},
-                            QStringLiteral("tempo"),
-                            Num(Bpm),
-                            0,
-                            int32_t(std::lround(Bpm))});
+            if (Bpm <= 0) Bpm = 120;
+            CurTempo = Bpm;
+            W.writeEmptyElement(QStringLiteral("sound"));
+            W.writeAttribute(QStringLiteral("tempo"), Num(Bpm));
         }
     }
 
@@ -1216,10 +1246,23 @@ class TWriter {
         // A key drawn in the score: the new signature before its first note.
         if (!bDrum && !N.IsRest() && !N.BasicInfo().MidiNotes.empty()) {
             const int32_t Semis = N.BasicInfo().Key;
-            if (((Semis - CurSemis) % 12 + 12) % 12 != 0) {
-                TWrittenKey NewKey = KeyOfSemitones(Semis);
-                for (const auto& [Semi, Kw] : WrittenKeys)
-                    if (((Semi - Semis) % 12 + 12) % 12 == 0) NewKey = Kw;
+            const bool bNewSound = ((Semis - CurSemis) % 12 + 12) % 12 != 0;
+            // Spelled as the key written nearest before the note: a score may write one key two
+            // ways (1=bC and 1=B), each where it stands, and a change between them is a change.
+            const TKeyText* Near = nullptr;
+            const TKeyText* Later = nullptr;
+            for (const TKeyText& K : WrittenKeys) {
+                if (((K.Semitones - Semis) % 12 + 12) % 12 != 0) continue;
+                if (K.Owner > I)
+                    Later = &K;
+                else if (!Near || K.Owner >= Near->Owner)
+                    Near = &K;
+            }
+            const TWrittenKey NewKey = Near         ? Near->Key
+                                       : !bNewSound ? CurKey
+                                       : Later      ? Later->Key
+                                                    : KeyOfSemitones(Semis);
+            if (bNewSound || NewKey.Fifths != CurKey.Fifths) {
                 CurKey = NewKey;
                 CurSemis = Semis;
                 W.writeStartElement(QStringLiteral("attributes"));
@@ -1470,9 +1513,15 @@ class TWriter {
            CurTempo = 120;  // quarter notes per minute in force where the part is written
     static constexpr double FermataCap_s = 2.0;
     TWrittenKey InitKey, CurKey;
-    std::vector<std::pair<int32_t, TWrittenKey>> WrittenKeys;  // by semitones, as written
-    std::vector<int32_t> OpenSlurs;  // numbers of the open slurs, 0 for one left out
+    struct TKeyText {
+        int32_t Owner;  // the symbol the key is written on
+        int32_t Semitones;
+        TWrittenKey Key;
+    };
+    std::vector<TKeyText> WrittenKeys;  // as written, to spell a change as the score does
+    std::vector<int32_t> OpenSlurs;     // numbers of the open slurs, 0 for one left out
     TrecNuo4Meter InitMeter;
+    bool bInitMeterShown = false;
     std::map<int32_t, TArcMarks> Marks;
     std::vector<bool> Joins;  // by basic index
     std::map<int32_t, std::vector<TLyric>> Lyrics;

@@ -170,6 +170,15 @@ TEST(MusicXmlRead, EverySuiteFileReadsAndLaysOut) {
 
 // A score written as MusicXML and read back sounds the same notes at the same times, with the
 // same lyrics on the same pitches.
+// The marks of one kind a score shows, in order: tempos ("{J=96}"), keys ("{1=bB}").
+std::vector<std::string> Marks(const std::u16string& AText, const char* APattern) {
+    std::vector<std::string> Found;
+    const QRegularExpression Mark(QString::fromLatin1(APattern));
+    for (const QRegularExpressionMatch& M : Mark.globalMatch(QString::fromStdU16String(AText)))
+        Found.push_back(M.captured().toStdString());
+    return Found;
+}
+
 TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
     Nuo4Render_Init();
     std::vector<std::pair<std::string, std::u16string>> Scores;
@@ -199,6 +208,10 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
                       u".Title\rKeyAndMeters = {1=C}{4/4}\rExpression = {J=96}\r.Voice\r"
                       u"{(7:4}1_ 2_ 3_ 4_ 5_ 6_ 7_) 1' | {YanYin}5 3 {YanYin}1 2 | "
                       u"\"{J=60}\" 3 2 1 2 | {YanYin}3-- 0 |]\r"});
+    // One key written two ways, each where it stands.
+    Scores.push_back({"enharmonic keys",
+                      u".Title\rKeyAndMeters = {1=bC}{2/4}\r.Voice\r1 2 | "
+                      u"\"{1=B}\" 1 2 | \"{1=bC}\" 3 4 | \"{1=G}\" 5 6 |]\r"});
     for (const auto& [Name, Text] : Scores) {
         SCOPED_TRACE(Name);
         TNuo4ABCBuffer ABC(Text);
@@ -209,6 +222,13 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
         EXPECT_EQ(Got.Notes, Want.Notes) << Utf8(R.Text);
         EXPECT_EQ(Got.Milliseconds, Want.Milliseconds) << Utf8(R.Text);
         EXPECT_EQ(Got.Lyrics, Want.Lyrics) << Utf8(Section(R.Text, u".Words"));
+        // Tempos and keys come back as the score shows them, and no others (a score that
+        // shows no key is in 1=C, and comes back saying so).
+        const char* const Tempo = "\\{J=[0-9]+\\}";
+        const char* const Key = "\\{1=[^}]+\\}";
+        EXPECT_EQ(Marks(R.Text, Tempo), Marks(Text, Tempo)) << Utf8(R.Text);
+        if (!Marks(Text, Key).empty())
+            EXPECT_EQ(Marks(R.Text, Key), Marks(Text, Key)) << Utf8(R.Text);
     }
 }
 

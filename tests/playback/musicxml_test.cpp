@@ -297,6 +297,22 @@ TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
           "<credit-type>subtitle</credit-type><credit-words>\u6c11\u6b4c</credit-words>",
           "<key><fifths>-3</fifths></key>"},
          {"{", "J="}},
+        {"creators in braces",
+         u".Title\rWordsByAndMusicBy = {\u5f20\u4e09,\u674e\u56db}\r.Voice\r1 2 3 |]\r"
+         u"\r.Words\r\r.Attachments\r",
+         {"<creator type=\"composer\">\u674e\u56db</creator><creator "
+          "type=\"lyricist\">\u5f20\u4e09</creator>"},
+         {"{"}},
+        {"labelled creators in braces",
+         u".Title\rWordsByAndMusicBy = {{\u5f20\u4e09,\u5e97\u5c0f\u4e8c}\u4f5c\u8bcd,{\u738b"
+         u"\u4e8c}\u7f16\u66f2}\r.Voice\r1 2 3 |]\r",
+         {"<creator type=\"lyricist\">\u5f20\u4e09\u3001\u5e97\u5c0f\u4e8c</creator>"
+          "<creator type=\"arranger\">\u738b\u4e8c</creator>"},
+         {"{", "composer"}},
+        {"no tempo or meter shown, none written; the tempo played is given for playback",
+         u".Voice\r1 2 3 4 |]\r",
+         {"</attributes><sound tempo=\"120\"/><note>"},
+         {"<metronome>", "<time>"}},
         {"written flats and sharps keep their letters",
          Head + u"b7 #4 b3 #5 |]\r",
          {"<step>B</step><alter>-1</alter>", "<step>F</step><alter>1</alter>",
