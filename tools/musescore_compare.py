@@ -7,7 +7,8 @@ Onsets count from each file's first note (an upbeat may be preceded by the rest 
 or not). For each score it prints the struck notes of both (drums and the metronome left out), how many
 agree in pitch and onset (within TOLERANCE seconds), and the first disagreement. Grace notes
 start their main note later in one program than in the other, so a score agrees when every
-other note does and at most 2 notes differ.
+other note does and at most 2 notes differ. The second voice of the export (temporary voices,
+which Nuo4 shows but does not play) is left out before MuseScore reads it.
 
 Usage: tools/musescore_compare.py [--cli PATH] [--keep DIR] SCORE_OR_FOLDER...
 """
@@ -18,9 +19,22 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 TOLERANCE = 0.03  # seconds
 ALLOWED = 2  # differing notes a score may have (grace-note timing)
+
+
+def melody_only(path):
+    """Leaves out the second voice (Nuo4's temporary voices, which its playback does not play)
+    and the backups and forwards that place it, so that MuseScore plays what Nuo4 plays."""
+    tree = ET.parse(path)
+    for measure in tree.getroot().iter("measure"):
+        for child in list(measure):
+            if child.tag in ("backup", "forward") or (
+                    child.tag == "note" and child.findtext("voice") == "2"):
+                measure.remove(child)
+    tree.write(path, encoding="UTF-8", xml_declaration=True)
 
 
 def read_midi(path):
@@ -158,6 +172,7 @@ def main():
             for cmd in (("midi", own), ("musicxml", xml)):
                 subprocess.run([args.cli, cmd[0], score, "-o", cmd[1]], check=True,
                                capture_output=True, env=env, timeout=300)
+            melody_only(xml)
             subprocess.run([mscore, "-o", theirs, xml], check=True, capture_output=True, env=env,
                            timeout=300)
             a, b = read_midi(own), read_midi(theirs)

@@ -16,6 +16,7 @@
 #include "format/symbol_text.h"
 #include "format/title_block_text.h"
 #include "layout/arc_placement.h"
+#include "layout/branch_data.h"
 #include "layout/layout_system.h"
 #include "layout/simple_buffer.h"
 #include "playback/gm_programs.h"
@@ -297,6 +298,7 @@ class TWriter {
         CollectVoltas();
         CollectPartNames();
         CollectDirections();
+        CollectBranches();
     }
 
     std::string Write(TrecNuo4MusicXmlStats* AStats) {
@@ -353,6 +355,11 @@ class TWriter {
         for (const std::vector<TMeasure>& P : AParts)
             for (const TMeasure& M : P)
                 if (M.MeasureIndex < 0) Fit(M.RestBeats);
+        for (const auto& [Measure, Notes] : BranchNotes)
+            for (const TBranchNote& N : Notes) {
+                Fit(N.Onset);
+                Fit(N.Quarters);
+            }
         return int32_t(D);
     }
 
@@ -493,13 +500,17 @@ class TWriter {
         QString Syllabic;
         bool bExtend = false;
     };
-    void CollectLyrics() {
+    void CollectLyrics() { Lyrics = LyricsOf(B); }
+
+    // The syllables of a buffer's notes, by note.
+    static std::map<int32_t, std::vector<TLyric>> LyricsOf(const TNuo4SimpleBuffer& AB) {
+        std::map<int32_t, std::vector<TLyric>> Lyrics;
         std::map<int32_t, int32_t> VerseOfOwnerCount;  // next verse number by owner
         std::map<int32_t, bool> OpenWord;              // by verse
-        for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
-            if (!B.Attach_IsLyric(A)) continue;
-            const auto* L = static_cast<const TNuo4SymbolLyric*>(B.Attach_GetSymbol(A));
-            const int32_t Owner = B.Attach_GetBasicIndex(A);
+        for (int32_t A = 0; A < AB.Attach_GetCount(); ++A) {
+            if (!AB.Attach_IsLyric(A)) continue;
+            const auto* L = static_cast<const TNuo4SymbolLyric*>(AB.Attach_GetSymbol(A));
+            const int32_t Owner = AB.Attach_GetBasicIndex(A);
             if (!L || Owner < 0) continue;
             const int32_t Verse = ++VerseOfOwnerCount[Owner];
             const TrecNuo4SymbolPureLyricData* D = L->GetPureDataPtr();
@@ -515,6 +526,18 @@ class TWriter {
             OpenWord[Verse] = bHyphen;
             Ly.bExtend = D->IsWithUnderline();
             if (!Ly.Text.trimmed().isEmpty()) Lyrics[Owner].push_back(Ly);
+        }
+        return Lyrics;
+    }
+
+    void WriteLyrics(const std::vector<TLyric>& AWords) {
+        for (const TLyric& Ly : AWords) {
+            W.writeStartElement(QStringLiteral("lyric"));
+            W.writeAttribute(QStringLiteral("number"), QString::number(Ly.Verse));
+            Text("syllabic", Ly.Syllabic);
+            Text("text", Ly.Text);
+            if (Ly.bExtend) W.writeEmptyElement(QStringLiteral("extend"));
+            W.writeEndElement();
         }
     }
 
@@ -1137,11 +1160,13 @@ class TWriter {
                 }
                 W.writeEndElement();
             }
+            MeasureWritten = 0;
             for (int32_t I = R.StartIndex; I <= R.EndIndex(); ++I) {
                 WriteDirections(Before, I);
                 WriteSymbol(I, bFirst && I == R.StartIndex);
                 WriteDirections(After, I);
             }
+            WriteBranchNotes(M.MeasureIndex);
             // The right bar line.
             const TNuo4SymbolBarline* Last = BarlineAt(R.EndIndex());
             const TNuo4BarlineStyle Style = Last ? Last->Rec().BarlineStyle : blsNormal;
@@ -1167,6 +1192,141 @@ class TWriter {
                 W.writeEndElement();
             }
             W.writeEndElement();
+        }
+    }
+
+    // The articulations and ornaments written in a note's own text.
+    static void NoteArticulations(const TNuo4SymbolNote& N, std::set<QString>& Artic,
+                                  std::set<QString>& Orn, bool& bFermata) {
+        for (const TrecNuo4ArticulationInfoItem& Ar : N.ABCAttachmentsInfo.Get().Articulations)
+            switch (Ar.Articulation) {
+                case mfsaDunYin:
+                    Artic.insert(QStringLiteral("staccato"));
+                    break;
+                case mfsaDunYin2:
+                    Artic.insert(QStringLiteral("staccatissimo"));
+                    break;
+                case mfsaZhongYin:
+                    Artic.insert(QStringLiteral("accent"));
+                    break;
+                case mfsaBaoChiYin:
+                    Artic.insert(QStringLiteral("tenuto"));
+                    break;
+                case mfsaYanYin:
+                    bFermata = true;
+                    break;
+                case mfsaBoYin:
+                    Orn.insert(QStringLiteral("inverted-mordent"));
+                    break;
+                case mfsaBoYin2:
+                    Orn.insert(QStringLiteral("mordent"));
+                    break;
+                case mfsaChanYin:
+                    Orn.insert(QStringLiteral("trill-mark"));
+                    break;
+            }
+    }
+
+    // A temporary voice starts at the beat of the note it is attached to, or at the start of the
+    // measure after a bar line it is attached to; its own bar lines lead into the next measures.
+    void CollectBranches() {
+        for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+            if (!B.Attach_IsAttachBranch(A)) continue;
+            const int32_t Owner = B.Attach_GetBasicIndex(A);
+            if (!B.Basic_CheckIndex(Owner)) continue;
+            int32_t Measure = B.GetMeasureIndex_FromBasicIndex(Owner);
+            int32_t Semis = Key;
+            if (const TNuo4SymbolNote* N = B.Basic_GetSymbolNote(Owner))
+                Semis = N->BasicInfo().Key;
+            else if (B.Basic_IsBarline(Owner))
+                ++Measure;
+            else
+                continue;
+            if (Measure < 0 || Measure >= int32_t(B.MeasureInfoArray.size())) continue;
+            const auto* Br = static_cast<const TNuo4SymbolAttachBranch*>(B.Attach_GetSymbol(A));
+            // The voice says on which eighth of the measure it begins.
+            double Onset = std::max(0, Br->Rec().InitBeatPos_8thCount) / 2.0;
+            const std::unique_ptr<TrecNuo4AttachBranchData> Data =
+                TrecNuo4AttachBranchData::Create(Br->Rec());
+            if (!Data) continue;
+            const std::map<int32_t, std::vector<TLyric>> Words = LyricsOf(Data->Buffer());
+            for (int32_t I = 0; I < Data->Basic_GetCount(); ++I) {
+                if (Data->Buffer().Basic_IsBarline(I)) {
+                    if (Onset > 0) ++Measure;
+                    Onset = 0;
+                    if (Measure >= int32_t(B.MeasureInfoArray.size())) break;
+                    continue;
+                }
+                const TNuo4SymbolNote* N = Data->Buffer().Basic_GetSymbolNote(I);
+                if (!N) continue;
+                const double Q = std::max(0.0, double(N->BasicInfo().DV.DV));
+                if (Q <= 0) continue;
+                TBranchNote Note;
+                Note.Onset = Onset;
+                Note.Quarters = Q;
+                Note.WrittenBeats = Duration_Beats(N->SymbolRec.GetDuration());
+                if (!N->IsRest() && !N->IsDrum()) {
+                    const TNuo4Pitches P = N->GetPitches();
+                    const std::vector<TNuo4MidiNote> M = Pitches_ToMidiNotes(P, Semis);
+                    for (size_t K = 0; K < M.size(); ++K)
+                        if (M[K] > 0 && M[K] < 127) {
+                            Note.Midi.push_back(int32_t(M[K]));
+                            Note.Degrees.push_back(K < P.size() ? int32_t(P[K].Digit) : 0);
+                        }
+                }
+                if (const auto L = Words.find(I); L != Words.end() && !Note.Midi.empty())
+                    Note.Lyrics = L->second;
+                NoteArticulations(*N, Note.Artic, Note.Orn, Note.bFermata);
+                BranchNotes[Measure].push_back(std::move(Note));
+                Onset += Q;
+            }
+        }
+        for (auto& [Measure, Notes] : BranchNotes)
+            std::stable_sort(
+                Notes.begin(), Notes.end(),
+                [](const TBranchNote& X, const TBranchNote& Y) { return X.Onset < Y.Onset; });
+    }
+
+    // The temporary voices of a measure as its second voice, after the melody.
+    void WriteBranchNotes(int32_t AMeasure) {
+        const auto It = BranchNotes.find(AMeasure);
+        if (It == BranchNotes.end() || MeasureWritten <= 0) return;
+        W.writeStartElement(QStringLiteral("backup"));
+        Text("duration", QString::number(MeasureWritten));
+        W.writeEndElement();
+        int64_t Cursor = 0;
+        for (const TBranchNote& N : It->second) {
+            const int64_t At = std::lround(N.Onset * Divisions);
+            const int64_t Dur = std::lround(N.Quarters * Divisions);
+            // Two voices over one beat: the later one is left out.
+            if (At < Cursor || Dur <= 0) continue;
+            if (At > Cursor) {
+                W.writeStartElement(QStringLiteral("forward"));
+                Text("duration", QString::number(At - Cursor));
+                Text("voice", QStringLiteral("2"));
+                W.writeEndElement();
+            }
+            QString Type;
+            int32_t Dots = 0;
+            TypeAndDots(N.WrittenBeats > 0 ? N.WrittenBeats : N.Quarters, Type, Dots);
+            const size_t Count = std::max<size_t>(1, N.Midi.size());
+            for (size_t K = 0; K < Count; ++K) {
+                W.writeStartElement(QStringLiteral("note"));
+                if (K > 0) W.writeEmptyElement(QStringLiteral("chord"));
+                if (N.Midi.empty())
+                    W.writeEmptyElement(QStringLiteral("rest"));
+                else
+                    WritePitch(N.Midi[K], N.Degrees[K]);
+                Text("duration", QString::number(Dur));
+                Text("voice", QStringLiteral("2"));
+                Text("type", Type);
+                for (int32_t Dt = 0; Dt < Dots; ++Dt) W.writeEmptyElement(QStringLiteral("dot"));
+                WriteNotations(TArcMarks(), K == 0, N.Midi.empty(), false, false, N.Artic, N.Orn,
+                               N.bFermata && K == 0, false);
+                if (K == 0) WriteLyrics(N.Lyrics);
+                W.writeEndElement();
+            }
+            Cursor = At + Dur;
         }
     }
 
@@ -1240,6 +1400,7 @@ class TWriter {
         const double D = std::max(0.0, double(N.BasicInfo().DV.DV));
         const int32_t Dur = int32_t(std::lround(D * Divisions));
         if (Dur <= 0) return;
+        MeasureWritten += Dur;
         const TArcMarks& A = Marks[I];
         const bool bDrum = N.IsDrum();
         const TNuo4Pitches Written = N.GetPitches();
@@ -1313,33 +1474,7 @@ class TWriter {
         // Articulations of the note and of its attachments.
         std::set<QString> Artic, Orn;
         bool bFermata = false, bBreath = false;
-        for (const TrecNuo4ArticulationInfoItem& Ar : N.ABCAttachmentsInfo.Get().Articulations)
-            switch (Ar.Articulation) {
-                case mfsaDunYin:
-                    Artic.insert(QStringLiteral("staccato"));
-                    break;
-                case mfsaDunYin2:
-                    Artic.insert(QStringLiteral("staccatissimo"));
-                    break;
-                case mfsaZhongYin:
-                    Artic.insert(QStringLiteral("accent"));
-                    break;
-                case mfsaBaoChiYin:
-                    Artic.insert(QStringLiteral("tenuto"));
-                    break;
-                case mfsaYanYin:
-                    bFermata = true;
-                    break;
-                case mfsaBoYin:
-                    Orn.insert(QStringLiteral("inverted-mordent"));
-                    break;
-                case mfsaBoYin2:
-                    Orn.insert(QStringLiteral("mordent"));
-                    break;
-                case mfsaChanYin:
-                    Orn.insert(QStringLiteral("trill-mark"));
-                    break;
-            }
+        NoteArticulations(N, Artic, Orn, bFermata);
         if (const auto It = NoteMarks.find(I); It != NoteMarks.end())
             for (const TNuo4AttachmentsGroupItemType_Often T : It->second) switch (T) {
                     case agitoHuanQi:
@@ -1420,15 +1555,7 @@ class TWriter {
                 }
             WriteNotations(A, K == 0, bRest, bTieStop, bTieStart, Artic, Orn, bFermata && K == 0,
                            bBreath && K == 0);
-            if (K == 0 && Words && !bRest)
-                for (const TLyric& Ly : *Words) {
-                    W.writeStartElement(QStringLiteral("lyric"));
-                    W.writeAttribute(QStringLiteral("number"), QString::number(Ly.Verse));
-                    Text("syllabic", Ly.Syllabic);
-                    Text("text", Ly.Text);
-                    if (Ly.bExtend) W.writeEmptyElement(QStringLiteral("extend"));
-                    W.writeEndElement();
-                }
+            if (K == 0 && Words && !bRest) WriteLyrics(*Words);
             W.writeEndElement();
             if (!bRest && !bTieStop) ++Struck;
         }
@@ -1508,7 +1635,19 @@ class TWriter {
     QXmlStreamWriter W;
     static constexpr size_t MaxSlurNumber = 16;
     int32_t Key = 0, Struck = 0;
-    int32_t CurSemis = 0;  // the sounding key of the part being written
+    // A temporary voice's notes by the measure they sound in, written there as a second voice.
+    struct TBranchNote {
+        double Onset = 0, Quarters = 0;  // from the measure's start
+        double WrittenBeats = 0;
+        std::vector<int32_t> Midi;  // empty for a rest
+        std::vector<int32_t> Degrees;
+        std::vector<TLyric> Lyrics;
+        std::set<QString> Artic, Orn;
+        bool bFermata = false;
+    };
+    std::map<int32_t, std::vector<TBranchNote>> BranchNotes;
+    int64_t MeasureWritten = 0;  // divisions the melody has written in the current measure
+    int32_t CurSemis = 0;        // the sounding key of the part being written
     double InitTempo = 120,
            CurTempo = 120;  // quarter notes per minute in force where the part is written
     static constexpr double FermataCap_s = 2.0;

@@ -25,8 +25,9 @@ using namespace nuo4;
 namespace {
 
 struct TXmlFacts {
-    std::multiset<int> StruckPitches;  // pitched notes that start a sound, graces included
+    std::multiset<int> StruckPitches;  // pitched notes of the melody that start a sound, graces
     std::vector<int> StruckInOrder;    // the same, as written
+    int SecondVoice = 0;               // pitched notes of temporary voices (voice 2)
     int Parts = 0, Measures = 0, Forward = 0, Backward = 0;
     std::vector<std::string> Endings;  // "number:type" in order
     std::string Error;
@@ -35,7 +36,7 @@ struct TXmlFacts {
 TXmlFacts ReadFacts(const std::string& AXml) {
     TXmlFacts F;
     QXmlStreamReader R(QByteArray::fromStdString(AXml));
-    bool bInNote = false, bRest = false, bTieStop = false, bPitch = false;
+    bool bInNote = false, bRest = false, bTieStop = false, bPitch = false, bSecond = false;
     QString Step;
     int Alter = 0, Octave = 0;
     static const std::map<QString, int> Steps = {{"C", 0}, {"D", 2}, {"E", 4}, {"F", 5},
@@ -46,7 +47,8 @@ TXmlFacts ReadFacts(const std::string& AXml) {
         if (R.isStartElement()) {
             if (N == "part") ++F.Parts;
             if (N == "measure" && F.Parts == 1) ++F.Measures;
-            if (N == "note") bInNote = true, bRest = bTieStop = bPitch = false, Alter = 0;
+            if (N == "note") bInNote = true, bRest = bTieStop = bPitch = bSecond = false, Alter = 0;
+            if (bInNote && N == "voice") bSecond = R.readElementText() == u"2";
             if (bInNote && N == "rest") bRest = true;
             if (bInNote && N == "pitch") bPitch = true;
             if (bInNote && N == "tie" && R.attributes().value("type") == u"stop") bTieStop = true;
@@ -59,7 +61,9 @@ TXmlFacts ReadFacts(const std::string& AXml) {
                 F.Endings.push_back(R.attributes().value("number").toString().toStdString() + ":" +
                                     R.attributes().value("type").toString().toStdString());
         } else if (R.isEndElement() && N == "note") {
-            if (bPitch && !bRest && !bTieStop) {
+            if (bPitch && !bRest && bSecond) {
+                ++F.SecondVoice;
+            } else if (bPitch && !bRest && !bTieStop) {
                 F.StruckPitches.insert((Octave + 1) * 12 + Steps.at(Step) + Alter);
                 F.StruckInOrder.push_back((Octave + 1) * 12 + Steps.at(Step) + Alter);
             }
@@ -116,10 +120,11 @@ TEST(MusicXml, DemoScoresAreWellFormedAndStrikeTheMelodysNotes) {
         const char* Name;
         int Parts, Forward, Backward;
         std::vector<std::string> Endings;
+        int SecondVoice;  // the notes of its temporary voices, which the melody does not play
     } const Cases[] = {
-        {"huanle", 1, 1, 1, {"1:start", "1:stop", "2:start", "2:discontinue"}},
-        {"molihua", 1, 0, 0, {}},
-        {"liangzhilaohu", 2, 0, 0, {}},
+        {"huanle", 1, 1, 1, {"1:start", "1:stop", "2:start", "2:discontinue"}, 0},
+        {"molihua", 1, 0, 0, {}, 0},
+        {"liangzhilaohu", 2, 0, 0, {}, 19},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -138,6 +143,7 @@ TEST(MusicXml, DemoScoresAreWellFormedAndStrikeTheMelodysNotes) {
         EXPECT_EQ(F.Forward, C.Forward);
         EXPECT_EQ(F.Backward, C.Backward);
         EXPECT_EQ(F.Endings, C.Endings);
+        EXPECT_EQ(F.SecondVoice, C.SecondVoice);
 
         // The melody strikes each (symbol, pitch) once per pass; the score writes it once.
         TNuo4Melody Melody;

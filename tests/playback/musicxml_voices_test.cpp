@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "layout/simple_buffer.h"
 #include "playback/melody_build.h"
 #include "playback/musicxml_read.h"
+#include "playback/musicxml_write.h"
 #include "render/music_font.h"
 #include "render/symbol_attach.h"
 
@@ -206,6 +208,53 @@ TEST(MusicXmlVoices, TemporaryVoicesStandClearOfTheirMelody) {
                 }
             }
         }
+    }
+    EXPECT_GE(Voices, 10);
+}
+
+// Written out, a temporary voice is the measure's second voice from the beat it starts on: read
+// back it is the same voice on the same note, with its words and articulations (its slurs are
+// not written; chords come back in pitch order).
+TEST(MusicXmlVoices, TemporaryVoicesAreWrittenAsASecondVoice) {
+    Nuo4Render_Init();
+    const QString Dir = QStringLiteral(NUO4_SOURCE_DIR "/tests/data/musicxml-suite/");
+    auto Branches = [](const std::u16string& AText) {
+        std::vector<std::u16string> Lines;
+        const std::u16string A = Section(AText, u".Attachments");
+        for (size_t At = A.find(u"Branch@@"); At != std::u16string::npos;
+             At = A.find(u"Branch@@", At + 1)) {
+            std::u16string L = A.substr(At, A.find(u'\r', At) - At);
+            std::erase_if(L, [](char16_t C) { return C == u'(' || C == u')'; });
+            // A chord's notes in pitch order, as written out (their order draws the same).
+            QString Q = QString::fromStdU16String(L);
+            static const QRegularExpression Chord(QStringLiteral("\\[([^\\]]*)\\]"));
+            static const QRegularExpression Pitch(QStringLiteral("[#bn]*[0-7][gd',]*"));
+            for (const QRegularExpressionMatch& M : Chord.globalMatch(Q)) {
+                QStringList P;
+                for (const QRegularExpressionMatch& N : Pitch.globalMatch(M.captured(1)))
+                    P << N.captured();
+                P.sort();
+                Q.replace(M.captured(), QStringLiteral("[") + P.join(QString()) + "]");
+            }
+            Lines.push_back(Q.toStdU16String());
+        }
+        return Lines;
+    };
+    int32_t Voices = 0;
+    for (const QString& F : QDir(Dir).entryList({"*.xml", "*.mxl"}, QDir::Files)) {
+        SCOPED_TRACE(F.toStdString());
+        TrecNuo4MusicXmlImport R;
+        ASSERT_TRUE(Nuo4MusicXml_ReadFile((Dir + F).toStdString(), R)) << R.Error;
+        const std::vector<std::u16string> Want = Branches(R.Text);
+        if (Want.empty()) continue;
+        Voices += int32_t(Want.size());
+        TNuo4ABCBuffer ABC(R.Text);
+        TNuo4SimpleBuffer B(&ABC);
+        TrecNuo4MusicXmlImport Back;
+        ASSERT_TRUE(Nuo4MusicXml_Read(Nuo4MusicXml_Write(B), Back)) << Back.Error;
+        const std::vector<std::u16string> Got = Branches(Back.Text);
+        ASSERT_EQ(Got.size(), Want.size());
+        for (size_t K = 0; K < Want.size(); ++K) EXPECT_EQ(Utf8(Got[K]), Utf8(Want[K]));
     }
     EXPECT_GE(Voices, 10);
 }
