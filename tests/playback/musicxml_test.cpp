@@ -319,6 +319,15 @@ TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
          u".Voice\r1 2 3 4 |]\r",
          {"</attributes><sound tempo=\"120\"/><note>"},
          {"<metronome>", "<time>"}},
+        {"a temporary voice from its beat, on into the next measure",
+         Head + u"1 2 3 4 | 5 6 7 1' |]\r.Attachments\rBranch@@4(0.00,-3.00) = True, 4, 4, 6, "
+                u"{5 6 7}, {}, {}, [UD], False, SubStyleNormal, Lyric\r",
+         {"<backup><duration>1920</duration></backup><forward><duration>1440</duration><voice>2"
+          "</voice></forward><note><pitch><step>G</step><octave>4</octave></pitch><duration>480"
+          "</duration><voice>2</voice>",
+          "<backup><duration>1920</duration></backup><note><pitch><step>A</step><octave>4</octave>"
+          "</pitch><duration>480</duration><voice>2</voice><type>quarter</type></note><note><pitch>"
+          "<step>B</step>"}},
         {"written flats and sharps keep their letters",
          Head + u"b7 #4 b3 #5 |]\r",
          {"<step>B</step><alter>-1</alter>", "<step>F</step><alter>1</alter>",
