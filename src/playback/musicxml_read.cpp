@@ -991,6 +991,10 @@ class TWriter {
     static std::u16string LyricText(const TLyric& L) {
         std::u16string Text = L.Text;
         if (Text.empty()) return {};
+        // Brackets, braces and the underscore write a lyric's parts: in the words themselves
+        // they would end the verse there. Their full-width forms look the same.
+        for (char16_t& C : Text)
+            if (C == u'[' || C == u']' || C == u'{' || C == u'}' || C == u'_') C += 0xFEE0;
         const bool bWordLike = ABC_IsWordChar(Text.back());
         if ((L.Syllabic == "begin" || L.Syllabic == "middle") && bWordLike && Text[0] < 0x3000)
             Text += u'-';

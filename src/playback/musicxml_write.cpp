@@ -512,7 +512,14 @@ class TWriter {
             const auto* L = static_cast<const TNuo4SymbolLyric*>(AB.Attach_GetSymbol(A));
             const int32_t Owner = AB.Attach_GetBasicIndex(A);
             if (!L || Owner < 0) continue;
-            const int32_t Verse = ++VerseOfOwnerCount[Owner];
+            // The verse's own number: a note without a word in verse 2 keeps verse 3 as 3.
+            int32_t Verse = ++VerseOfOwnerCount[Owner];
+            const int32_t Buf = L->CalcInfo.SymbolABCTextInfo.LyricVerseBufIndex();
+            if (const TNuo4ABCBuffer* ABC = AB.GetABCBuffer();
+                ABC && Buf >= 0 && Buf < int32_t(ABC->Section_Lyrics.VerseBuffer.size()))
+                Verse = ABC->Section_Lyrics.VerseBuffer[size_t(Buf)]
+                            .VersePrefix.Value.VertInfo.VerseNumber +
+                        1;
             const TrecNuo4SymbolPureLyricData* D = L->GetPureDataPtr();
             std::u16string T = D->GetLyricText();
             const bool bHyphen = !T.empty() && T.back() == u'-' && T.size() > 1;

@@ -232,6 +232,35 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
     }
 }
 
+// Words holding the characters that write a lyric's parts keep them (in full-width form), and
+// the words after them stay in the verse.
+TEST(MusicXmlRead, LyricsWithBracketsKeepEveryWordOfTheVerse) {
+    Nuo4Render_Init();
+    std::string Xml =
+        "<score-partwise><part-list><score-part id=\"P1\"><part-name>V</part-name>"
+        "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
+        "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+        "</attributes>";
+    for (const char* W : {"marks [up]", "{x}", "a_b", "next"})
+        Xml += std::string(
+                   "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1"
+                   "</duration><type>quarter</type><lyric number=\"1\"><text>") +
+               W + "</text></lyric></note>";
+    Xml += "</measure></part></score-partwise>";
+    const TrecNuo4MusicXmlImport R = Import(Xml);
+    TNuo4ABCBuffer ABC(R.Text);
+    TNuo4SimpleBuffer B(&ABC);
+    std::vector<std::string> Words;
+    for (int32_t A = 0; A < B.Attach_GetCount(); ++A)
+        if (B.Attach_IsLyric(A))
+            Words.push_back(Utf8(static_cast<const TNuo4SymbolLyric*>(B.Attach_GetSymbol(A))
+                                     ->GetPureDataPtr()
+                                     ->GetLyricText()));
+    EXPECT_EQ(Words, (std::vector<std::string>{"marks \uff3bup\uff3d", "\uff5bx\uff5d", "a\uff3fb",
+                                               "next"}))
+        << Utf8(Section(R.Text, u".Words"));
+}
+
 // Input that is no score, or a broken one, is refused with its reason and gives no text.
 TEST(MusicXmlRead, BrokenInputIsRefusedWithItsReason) {
     const std::string Head =

@@ -328,6 +328,9 @@ TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
           "<backup><duration>1920</duration></backup><note><pitch><step>A</step><octave>4</octave>"
           "</pitch><duration>480</duration><voice>2</voice><type>quarter</type></note><note><pitch>"
           "<step>B</step>"}},
+        {"a verse keeps its number on a note that has no word in the verse before",
+         Head + u"1 2 3 4 |]\r.Words\rW1: a b c d\rW2: e/ f g\rW3: h i j k\r",
+         {"<text>b</text></lyric><lyric number=\"3\"><syllabic>single</syllabic><text>i</text>"}},
         {"written flats and sharps keep their letters",
          Head + u"b7 #4 b3 #5 |]\r",
          {"<step>B</step><alter>-1</alter>", "<step>F</step><alter>1</alter>",
