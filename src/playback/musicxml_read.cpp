@@ -605,7 +605,9 @@ class TWriter {
                 if (Lanes.size() > 1) {
                     const std::u16string Name =
                         Lane.Name.empty() ? U16("P" + std::to_string(L + 1)) : Lane.Name;
-                    AddSym(u"\"" + ABC_EscapeText(Name, true) + u"\"", L, Sys);
+                    AddSym(u"\"" + ABC_GuardText(Literal(Name), tgWhite | tgQuotes | tgAfterMark) +
+                               u"\"",
+                           L, Sys);
                 }
                 for (int32_t M = Sys; M < End; ++M) {
                     WriteMeasureStart(L, M, Key, Meter);
@@ -1080,11 +1082,20 @@ class TWriter {
         return In.empty() ? -1 : In.back();
     }
 
-    // A text value of an attachment line: its commas would split the line's values.
+    // Words shown as they are: braces would open a text's elements, so their full-width forms
+    // stand in for them.
+    static std::u16string Literal(std::u16string AText) {
+        for (char16_t& C : AText)
+            if (C == u'{' || C == u'}') C += 0xFEE0;
+        return AText;
+    }
+
+    // A text value of an attachment line: its commas would split the line's values, and a "//"
+    // would begin a comment that ends the line.
     static std::u16string WordsValue(std::u16string AText) {
         for (char16_t& C : AText)
             if (C == u',') C = u'\uff0c';
-        return ABC_EscapeText(AText, false);
+        return ABC_GuardText(ABC_EscapeText(Literal(AText), false), tgEndWhite);
     }
 
     std::u16string AttachmentsText() {
@@ -1137,11 +1148,14 @@ class TWriter {
             KM += U16("{" + std::to_string(Meters[0].first) + "/" +
                       std::to_string(Meters[0].second) + "}");
         Title.SetText(tbitKeyAndMeters, KM);
-        const std::u16string Composer = Clean(S.Composer), Lyricist = Clean(S.Lyricist);
+        std::u16string Composer = Clean(S.Composer), Lyricist = Clean(S.Lyricist);
         std::u16string By;
-        if (!Composer.empty() && !Lyricist.empty())
+        if (!Composer.empty() && !Lyricist.empty()) {
+            // A comma in a name would split the pair into more names.
+            for (std::u16string* N : {&Composer, &Lyricist})
+                std::replace(N->begin(), N->end(), u',', u'\uff0c');
             By = u"{" + Lyricist + u"," + Composer + u"}";
-        else if (!Composer.empty())
+        } else if (!Composer.empty())
             By = Composer + u" \u66f2";
         else if (!Lyricist.empty())
             By = Lyricist + u" \u8bcd";

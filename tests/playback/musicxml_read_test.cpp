@@ -232,21 +232,28 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
     }
 }
 
-// Words holding the characters that write a lyric's parts keep them (in full-width form), and
-// the words after them stay in the verse.
-TEST(MusicXmlRead, LyricsWithBracketsKeepEveryWordOfTheVerse) {
+// Texts holding the characters the notation writes with (brackets, braces, quotes, "//", commas)
+// keep every word: a verse goes on after such a word, a part name, a direction's words and the
+// creators read back whole and are written out again (braces in their full-width form).
+TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
     Nuo4Render_Init();
     std::string Xml =
-        "<score-partwise><part-list><score-part id=\"P1\"><part-name>V</part-name>"
-        "</score-part></part-list><part id=\"P1\"><measure number=\"1\"><attributes>"
-        "<divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
-        "</attributes>";
+        "<score-partwise><identification><creator type=\"composer\">Comp, Ser</creator>"
+        "<creator type=\"lyricist\">Ly, Ric</creator></identification><part-list>"
+        "<score-part id=\"P1\"><part-name>Voice \"A\" {1} // x</part-name></score-part>"
+        "<score-part id=\"P2\"><part-name>B</part-name></score-part></part-list>"
+        "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><time>"
+        "<beats>4</beats><beat-type>4</beat-type></time></attributes><direction><direction-type>"
+        "<words>rit. {slow} // y</words></direction-type></direction>";
     for (const char* W : {"marks [up]", "{x}", "a_b", "next"})
         Xml += std::string(
                    "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1"
                    "</duration><type>quarter</type><lyric number=\"1\"><text>") +
                W + "</text></lyric></note>";
-    Xml += "</measure></part></score-partwise>";
+    Xml +=
+        "</measure></part><part id=\"P2\"><measure number=\"1\"><note><pitch><step>C</step>"
+        "<octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure>"
+        "</part></score-partwise>";
     const TrecNuo4MusicXmlImport R = Import(Xml);
     TNuo4ABCBuffer ABC(R.Text);
     TNuo4SimpleBuffer B(&ABC);
@@ -259,6 +266,12 @@ TEST(MusicXmlRead, LyricsWithBracketsKeepEveryWordOfTheVerse) {
     EXPECT_EQ(Words, (std::vector<std::string>{"marks \uff3bup\uff3d", "\uff5bx\uff5d", "a\uff3fb",
                                                "next"}))
         << Utf8(Section(R.Text, u".Words"));
+    const std::string Out = Nuo4MusicXml_Write(B);
+    for (const char* Want : {"<part-name>Voice &quot;A&quot; \uff5b1\uff5d // x</part-name>",
+                             "<words>rit. \uff5bslow\uff5d // y</words>",
+                             "<creator type=\"composer\">Comp\uff0c Ser</creator>",
+                             "<creator type=\"lyricist\">Ly\uff0c Ric</creator>"})
+        EXPECT_NE(Out.find(Want), std::string::npos) << Want << "\n" << Utf8(R.Text);
 }
 
 // Input that is no score, or a broken one, is refused with its reason and gives no text.
