@@ -1136,8 +1136,8 @@ class TWriter {
         TrecNuo4SectionTitleBuffer Title;
         auto Clean = [](std::u16string S) {
             for (char16_t& C : S)
-                if (C == u'{' || C == u'}' || C == u'\r' || C == u'\n') C = u' ';
-            return S;
+                if (C == u'\r' || C == u'\n') C = u' ';
+            return Literal(S);
         };
         Title.SetText(tbitTitle, Clean(S.Title));
         Title.SetText(tbitSubTitle, Clean(S.SubTitle));

@@ -238,7 +238,8 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
 TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
     Nuo4Render_Init();
     std::string Xml =
-        "<score-partwise><identification><creator type=\"composer\">Comp, Ser</creator>"
+        "<score-partwise><work><work-title>Title {x} // c</work-title></work><identification>"
+        "<creator type=\"composer\">Comp, Ser</creator>"
         "<creator type=\"lyricist\">Ly, Ric</creator></identification><part-list>"
         "<score-part id=\"P1\"><part-name>Voice \"A\" {1} // x</part-name></score-part>"
         "<score-part id=\"P2\"><part-name>B</part-name></score-part></part-list>"
@@ -269,6 +270,7 @@ TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
     const std::string Out = Nuo4MusicXml_Write(B);
     for (const char* Want : {"<part-name>Voice &quot;A&quot; \uff5b1\uff5d // x</part-name>",
                              "<words>rit. \uff5bslow\uff5d // y</words>",
+                             "<work-title>Title \uff5bx\uff5d // c</work-title>",
                              "<creator type=\"composer\">Comp\uff0c Ser</creator>",
                              "<creator type=\"lyricist\">Ly\uff0c Ric</creator>"})
         EXPECT_NE(Out.find(Want), std::string::npos) << Want << "\n" << Utf8(R.Text);
