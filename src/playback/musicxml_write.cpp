@@ -1269,11 +1269,13 @@ class TWriter {
                 const double Q = std::max(0.0, double(N->BasicInfo().DV.DV));
                 if (Q <= 0) continue;
                 // A voice running on past the melody's measure goes on in the next one.
-                const double Length = B.MeasureInfoArray[size_t(Measure)].DVSum;
-                if (Length > 0 && Onset >= Length - 1e-6) {
+                while (Measure < int32_t(B.MeasureInfoArray.size())) {
+                    const double Length = B.MeasureInfoArray[size_t(Measure)].DVSum;
+                    if (Length <= 0 || Onset < Length - 1e-6) break;
                     Onset -= Length;
-                    if (++Measure >= int32_t(B.MeasureInfoArray.size())) break;
+                    ++Measure;
                 }
+                if (Measure >= int32_t(B.MeasureInfoArray.size())) break;
                 TBranchNote Note;
                 Note.Onset = Onset;
                 Note.Quarters = Q;
