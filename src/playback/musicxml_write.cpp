@@ -461,7 +461,11 @@ class TWriter {
         W.writeEndElement();
     }
 
-    void CollectArcs() {
+    void CollectArcs() { Marks = ArcsOf(B); }
+
+    // The ties, slurs and tuplets of a buffer's notes, by note.
+    static std::map<int32_t, TArcMarks> ArcsOf(const TNuo4SimpleBuffer& B) {
+        std::map<int32_t, TArcMarks> Marks;
         for (const TrecNuo4ArcInfoItem& A : B.ArcInfoArray) {
             const TKoRange R = A.BasicIndexRange;
             if (R.Length < 1) continue;
@@ -482,6 +486,7 @@ class TWriter {
             (bTie ? Marks[S].TieStart : Marks[S].SlurStart).push_back(1);
             (bTie ? Marks[E].TieStop : Marks[E].SlurStop).push_back(1);
         }
+        return Marks;
     }
 
     // Whether each note's underlines join the next note's, as they are drawn.
@@ -1116,6 +1121,7 @@ class TWriter {
         const std::vector<bool> Starts = PlanRepeats(AMeasures).Starts;
         CurTempo = InitTempo;
         OpenSlurs.clear();
+        BranchSlurs.clear();
         CurKey = InitKey;
         CurSemis = Key;
         int32_t Number = 0;
@@ -1257,6 +1263,7 @@ class TWriter {
                 TrecNuo4AttachBranchData::Create(Br->Rec());
             if (!Data) continue;
             const std::map<int32_t, std::vector<TLyric>> Words = LyricsOf(Data->Buffer());
+            const std::map<int32_t, TArcMarks> Arcs = ArcsOf(Data->Buffer());
             for (int32_t I = 0; I < Data->Basic_GetCount(); ++I) {
                 if (Data->Buffer().Basic_IsBarline(I)) {
                     if (Onset > 0) ++Measure;
@@ -1292,6 +1299,7 @@ class TWriter {
                 if (const auto L = Words.find(I); L != Words.end() && !Note.Midi.empty())
                     Note.Lyrics = L->second;
                 NoteArticulations(*N, Note.Artic, Note.Orn, Note.bFermata);
+                if (const auto It = Arcs.find(I); It != Arcs.end()) Note.Arcs = It->second;
                 BranchNotes[Measure].push_back(std::move(Note));
                 Onset += Q;
             }
@@ -1324,20 +1332,45 @@ class TWriter {
             QString Type;
             int32_t Dots = 0;
             TypeAndDots(N.WrittenBeats > 0 ? N.WrittenBeats : N.Quarters, Type, Dots);
+            const TArcMarks& A = N.Arcs;
+            const bool bRest = N.Midi.empty();
+            const bool bTieStop = !bRest && !A.TieStop.empty();
+            const bool bTieStart = !bRest && !A.TieStart.empty();
+            const bool bTuplet = A.TupletActual > 0 && N.WrittenBeats > 0;
+            const int32_t Normal =
+                bTuplet ? std::max(
+                              1, int32_t(std::lround(A.TupletActual * N.Quarters / N.WrittenBeats)))
+                        : 0;
             const size_t Count = std::max<size_t>(1, N.Midi.size());
             for (size_t K = 0; K < Count; ++K) {
                 W.writeStartElement(QStringLiteral("note"));
                 if (K > 0) W.writeEmptyElement(QStringLiteral("chord"));
-                if (N.Midi.empty())
+                if (bRest)
                     W.writeEmptyElement(QStringLiteral("rest"));
                 else
                     WritePitch(N.Midi[K], N.Degrees[K]);
                 Text("duration", QString::number(Dur));
+                for (const bool bStart : {false, true}) {
+                    if (!(bStart ? bTieStart : bTieStop)) continue;
+                    W.writeEmptyElement(QStringLiteral("tie"));
+                    W.writeAttribute(QStringLiteral("type"),
+                                     bStart ? QStringLiteral("start") : QStringLiteral("stop"));
+                }
                 Text("voice", QStringLiteral("2"));
                 Text("type", Type);
                 for (int32_t Dt = 0; Dt < Dots; ++Dt) W.writeEmptyElement(QStringLiteral("dot"));
-                WriteNotations(TArcMarks(), K == 0, N.Midi.empty(), false, false, N.Artic, N.Orn,
+                if (bTuplet && Normal != A.TupletActual) {
+                    W.writeStartElement(QStringLiteral("time-modification"));
+                    Text("actual-notes", QString::number(A.TupletActual));
+                    Text("normal-notes", QString::number(Normal));
+                    W.writeEndElement();
+                }
+                std::swap(OpenSlurs, BranchSlurs);
+                bWritingBranch = true;
+                WriteNotations(A, K == 0, bRest, bTieStop, bTieStart, N.Artic, N.Orn,
                                N.bFermata && K == 0, false);
+                bWritingBranch = false;
+                std::swap(OpenSlurs, BranchSlurs);
                 if (K == 0) WriteLyrics(N.Lyrics);
                 W.writeEndElement();
             }
@@ -1605,8 +1638,11 @@ class TWriter {
                 OpenSlurs.pop_back();
             }
             for (size_t J = 0; J < A.SlurStart.size(); ++J) {
-                const int32_t Number =
-                    OpenSlurs.size() < MaxSlurNumber ? int32_t(OpenSlurs.size()) + 1 : 0;
+                const size_t Room = bWritingBranch ? MaxSlurNumber / 2 : MaxSlurNumber;
+                const int32_t Depth = int32_t(OpenSlurs.size());
+                const int32_t Number = OpenSlurs.size() >= Room ? 0
+                                       : bWritingBranch         ? int32_t(MaxSlurNumber) - Depth
+                                                                : Depth + 1;
                 if (Number > 0) Empty("slur", "start", Number);
                 OpenSlurs.push_back(Number);
             }
@@ -1659,7 +1695,12 @@ class TWriter {
         std::vector<TLyric> Lyrics;
         std::set<QString> Artic, Orn;
         bool bFermata = false;
+        TArcMarks Arcs;
     };
+    // The slurs open in the temporary voices of the part being written; numbered down from the
+    // highest number, so that they do not meet the melody's, numbered up from 1.
+    std::vector<int32_t> BranchSlurs;
+    bool bWritingBranch = false;
     std::map<int32_t, std::vector<TBranchNote>> BranchNotes;
     int64_t MeasureWritten = 0;  // divisions the melody has written in the current measure
     int32_t CurSemis = 0;        // the sounding key of the part being written

@@ -213,8 +213,8 @@ TEST(MusicXmlVoices, TemporaryVoicesStandClearOfTheirMelody) {
 }
 
 // Written out, a temporary voice is the measure's second voice from the beat it starts on: read
-// back it is the same voice on the same note, with its words and articulations (its slurs are
-// not written; chords come back in pitch order).
+// back it is the same voice on the same note, with its words, articulations, slurs and tuplets
+// (chords come back in pitch order).
 TEST(MusicXmlVoices, TemporaryVoicesAreWrittenAsASecondVoice) {
     Nuo4Render_Init();
     const QString Dir = QStringLiteral(NUO4_SOURCE_DIR "/tests/data/musicxml-suite/");
@@ -224,7 +224,6 @@ TEST(MusicXmlVoices, TemporaryVoicesAreWrittenAsASecondVoice) {
         for (size_t At = A.find(u"Branch@@"); At != std::u16string::npos;
              At = A.find(u"Branch@@", At + 1)) {
             std::u16string L = A.substr(At, A.find(u'\r', At) - At);
-            std::erase_if(L, [](char16_t C) { return C == u'(' || C == u')'; });
             // A chord's notes in pitch order, as written out (their order draws the same).
             QString Q = QString::fromStdU16String(L);
             static const QRegularExpression Chord(QStringLiteral("\\[([^\\]]*)\\]"));
