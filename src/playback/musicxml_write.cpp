@@ -1208,36 +1208,42 @@ class TWriter {
         }
     }
 
+    // An articulation as MusicXML marks it: among the articulations or ornaments, or a fermata.
+    static void AddArticulation(TNuo4Articulation A, std::set<QString>& Artic,
+                                std::set<QString>& Orn, bool& bFermata) {
+        switch (A) {
+            case mfsaDunYin:
+                Artic.insert(QStringLiteral("staccato"));
+                break;
+            case mfsaDunYin2:
+                Artic.insert(QStringLiteral("staccatissimo"));
+                break;
+            case mfsaZhongYin:
+                Artic.insert(QStringLiteral("accent"));
+                break;
+            case mfsaBaoChiYin:
+                Artic.insert(QStringLiteral("tenuto"));
+                break;
+            case mfsaYanYin:
+                bFermata = true;
+                break;
+            case mfsaBoYin:
+                Orn.insert(QStringLiteral("inverted-mordent"));
+                break;
+            case mfsaBoYin2:
+                Orn.insert(QStringLiteral("mordent"));
+                break;
+            case mfsaChanYin:
+                Orn.insert(QStringLiteral("trill-mark"));
+                break;
+        }
+    }
+
     // The articulations and ornaments written in a note's own text.
     static void NoteArticulations(const TNuo4SymbolNote& N, std::set<QString>& Artic,
                                   std::set<QString>& Orn, bool& bFermata) {
         for (const TrecNuo4ArticulationInfoItem& Ar : N.ABCAttachmentsInfo.Get().Articulations)
-            switch (Ar.Articulation) {
-                case mfsaDunYin:
-                    Artic.insert(QStringLiteral("staccato"));
-                    break;
-                case mfsaDunYin2:
-                    Artic.insert(QStringLiteral("staccatissimo"));
-                    break;
-                case mfsaZhongYin:
-                    Artic.insert(QStringLiteral("accent"));
-                    break;
-                case mfsaBaoChiYin:
-                    Artic.insert(QStringLiteral("tenuto"));
-                    break;
-                case mfsaYanYin:
-                    bFermata = true;
-                    break;
-                case mfsaBoYin:
-                    Orn.insert(QStringLiteral("inverted-mordent"));
-                    break;
-                case mfsaBoYin2:
-                    Orn.insert(QStringLiteral("mordent"));
-                    break;
-                case mfsaChanYin:
-                    Orn.insert(QStringLiteral("trill-mark"));
-                    break;
-            }
+            AddArticulation(Ar.Articulation, Artic, Orn, bFermata);
     }
 
     // A temporary voice starts at the beat of the note it is attached to, or at the start of the
@@ -1523,35 +1529,21 @@ class TWriter {
         std::set<QString> Artic, Orn;
         bool bFermata = false, bBreath = false;
         NoteArticulations(N, Artic, Orn, bFermata);
+        // The same marks set as attachments, and the breath mark.
+        static const std::pair<TNuo4AttachmentsGroupItemType_Often, TNuo4Articulation> Attached[] =
+            {{agitoArticulation_DunYin, mfsaDunYin},
+             {agitoArticulation_ZhongYin, mfsaZhongYin},
+             {agitoArticulation_BaoChiYin, mfsaBaoChiYin},
+             {agitoArticulation_YanYin, mfsaYanYin},
+             {agitoArticulation_BoYin, mfsaBoYin},
+             {agitoArticulation_BoYin_Down, mfsaBoYin2},
+             {agitoArticulation_ChanYin, mfsaChanYin}};
         if (const auto It = NoteMarks.find(I); It != NoteMarks.end())
-            for (const TNuo4AttachmentsGroupItemType_Often T : It->second) switch (T) {
-                    case agitoHuanQi:
-                        bBreath = true;
-                        break;
-                    case agitoArticulation_DunYin:
-                        Artic.insert(QStringLiteral("staccato"));
-                        break;
-                    case agitoArticulation_ZhongYin:
-                        Artic.insert(QStringLiteral("accent"));
-                        break;
-                    case agitoArticulation_BaoChiYin:
-                        Artic.insert(QStringLiteral("tenuto"));
-                        break;
-                    case agitoArticulation_YanYin:
-                        bFermata = true;
-                        break;
-                    case agitoArticulation_BoYin:
-                        Orn.insert(QStringLiteral("inverted-mordent"));
-                        break;
-                    case agitoArticulation_BoYin_Down:
-                        Orn.insert(QStringLiteral("mordent"));
-                        break;
-                    case agitoArticulation_ChanYin:
-                        Orn.insert(QStringLiteral("trill-mark"));
-                        break;
-                    default:
-                        break;
-                }
+            for (const TNuo4AttachmentsGroupItemType_Often T : It->second) {
+                if (T == agitoHuanQi) bBreath = true;
+                for (const auto& [Often, Mark] : Attached)
+                    if (T == Often) AddArticulation(Mark, Artic, Orn, bFermata);
+            }
         // A fermata holds its note twice as long, up to 2 s, as it is played here: written as a
         // slower tempo for the note alone, so that other programs hold it too.
         const double Hold =

@@ -338,11 +338,12 @@ TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
          {"<step>A</step>", "<step>D</step>"}},
         {"articulations, ornaments, fermata, breath",
          Head + u"{DunYin}1 {ZhongYin}2 {BaoChiYin}3 {YanYin}4 | {ChanYin}5 {BoYin}6 1 2 "
-                u"|]\r.Attachments\rOften@@9(0.00,-2.50) = HuanQi, {}, []\r",
+                u"|]\r.Attachments\rOften@@9(0.00,-2.50) = HuanQi, {}, []\r"
+                u"Often@@8(0.00,-2.50) = BoYin-down, {}, []\r",
          {"<articulations><staccato/></articulations>", "<articulations><accent/></articulations>",
           "<articulations><tenuto/></articulations>", "<fermata type=\"upright\"/>",
           "<ornaments><trill-mark/></ornaments>", "<ornaments><inverted-mordent/></ornaments>",
-          "<articulations><breath-mark/></articulations>"}},
+          "<articulations><breath-mark/></articulations>", "<ornaments><mordent/></ornaments>"}},
         {"dynamics and a hairpin to its last note",
          Head + u"1 2 3 4 | \"pp\" 5 6 7 1' |]\r.Attachments\rOften@@1(0.00,2.50) = Force-mf, "
                 u"{}, []\rDynamic@@1(0.5,2.5) = 15, True\r",
