@@ -1211,31 +1211,20 @@ class TWriter {
     // An articulation as MusicXML marks it: among the articulations or ornaments, or a fermata.
     static void AddArticulation(TNuo4Articulation A, std::set<QString>& Artic,
                                 std::set<QString>& Orn, bool& bFermata) {
-        switch (A) {
-            case mfsaDunYin:
-                Artic.insert(QStringLiteral("staccato"));
-                break;
-            case mfsaDunYin2:
-                Artic.insert(QStringLiteral("staccatissimo"));
-                break;
-            case mfsaZhongYin:
-                Artic.insert(QStringLiteral("accent"));
-                break;
-            case mfsaBaoChiYin:
-                Artic.insert(QStringLiteral("tenuto"));
-                break;
-            case mfsaYanYin:
+        static constexpr struct {
+            TNuo4Articulation Kind;
+            bool bOrnament;
+            const char* Name;  // none for the fermata
+        } Marks[] = {{mfsaDunYin, false, "staccato"}, {mfsaDunYin2, false, "staccatissimo"},
+                     {mfsaZhongYin, false, "accent"}, {mfsaBaoChiYin, false, "tenuto"},
+                     {mfsaYanYin, false, nullptr},    {mfsaBoYin, true, "inverted-mordent"},
+                     {mfsaBoYin2, true, "mordent"},   {mfsaChanYin, true, "trill-mark"}};
+        for (const auto& M : Marks) {
+            if (M.Kind != A) continue;
+            if (!M.Name)
                 bFermata = true;
-                break;
-            case mfsaBoYin:
-                Orn.insert(QStringLiteral("inverted-mordent"));
-                break;
-            case mfsaBoYin2:
-                Orn.insert(QStringLiteral("mordent"));
-                break;
-            case mfsaChanYin:
-                Orn.insert(QStringLiteral("trill-mark"));
-                break;
+            else
+                (M.bOrnament ? Orn : Artic).insert(QString::fromLatin1(M.Name));
         }
     }
 
@@ -1316,6 +1305,28 @@ class TWriter {
                 [](const TBranchNote& X, const TBranchNote& Y) { return X.Onset < Y.Onset; });
     }
 
+    // A note's duration, ties, voice, type, dots and tuplet ratio (AActual 0: none), in the
+    // order the format wants them.
+    void WriteNoteTime(int64_t ADuration, bool bTieStop, bool bTieStart, int32_t AVoice,
+                       const QString& AType, int32_t ADots, int32_t AActual, int32_t ANormal) {
+        Text("duration", QString::number(ADuration));
+        for (const bool bStart : {false, true}) {
+            if (!(bStart ? bTieStart : bTieStop)) continue;
+            W.writeEmptyElement(QStringLiteral("tie"));
+            W.writeAttribute(QStringLiteral("type"),
+                             bStart ? QStringLiteral("start") : QStringLiteral("stop"));
+        }
+        Text("voice", QString::number(AVoice));
+        Text("type", AType);
+        for (int32_t Dt = 0; Dt < ADots; ++Dt) W.writeEmptyElement(QStringLiteral("dot"));
+        if (AActual > 0 && ANormal != AActual) {
+            W.writeStartElement(QStringLiteral("time-modification"));
+            Text("actual-notes", QString::number(AActual));
+            Text("normal-notes", QString::number(ANormal));
+            W.writeEndElement();
+        }
+    }
+
     // The temporary voices of a measure as its second voice, after the melody.
     void WriteBranchNotes(int32_t AMeasure) {
         const auto It = BranchNotes.find(AMeasure);
@@ -1355,22 +1366,8 @@ class TWriter {
                     W.writeEmptyElement(QStringLiteral("rest"));
                 else
                     WritePitch(N.Midi[K], N.Degrees[K]);
-                Text("duration", QString::number(Dur));
-                for (const bool bStart : {false, true}) {
-                    if (!(bStart ? bTieStart : bTieStop)) continue;
-                    W.writeEmptyElement(QStringLiteral("tie"));
-                    W.writeAttribute(QStringLiteral("type"),
-                                     bStart ? QStringLiteral("start") : QStringLiteral("stop"));
-                }
-                Text("voice", QStringLiteral("2"));
-                Text("type", Type);
-                for (int32_t Dt = 0; Dt < Dots; ++Dt) W.writeEmptyElement(QStringLiteral("dot"));
-                if (bTuplet && Normal != A.TupletActual) {
-                    W.writeStartElement(QStringLiteral("time-modification"));
-                    Text("actual-notes", QString::number(A.TupletActual));
-                    Text("normal-notes", QString::number(Normal));
-                    W.writeEndElement();
-                }
+                WriteNoteTime(Dur, bTieStop, bTieStart, 2, Type, Dots, bTuplet ? A.TupletActual : 0,
+                              Normal);
                 std::swap(OpenSlurs, BranchSlurs);
                 bWritingBranch = true;
                 WriteNotations(A, K == 0, bRest, bTieStop, bTieStart, N.Artic, N.Orn,
@@ -1567,24 +1564,8 @@ class TWriter {
             } else {
                 WritePitch(Pitches[K], Degrees[K]);
             }
-            Text("duration", QString::number(Dur));
-            if (!bRest && bTieStop) {
-                W.writeEmptyElement(QStringLiteral("tie"));
-                W.writeAttribute(QStringLiteral("type"), QStringLiteral("stop"));
-            }
-            if (!bRest && bTieStart) {
-                W.writeEmptyElement(QStringLiteral("tie"));
-                W.writeAttribute(QStringLiteral("type"), QStringLiteral("start"));
-            }
-            Text("voice", QStringLiteral("1"));
-            Text("type", Type);
-            for (int32_t Dt = 0; Dt < Dots; ++Dt) W.writeEmptyElement(QStringLiteral("dot"));
-            if (bTuplet && Normal != A.TupletActual) {
-                W.writeStartElement(QStringLiteral("time-modification"));
-                Text("actual-notes", QString::number(A.TupletActual));
-                Text("normal-notes", QString::number(Normal));
-                W.writeEndElement();
-            }
+            WriteNoteTime(Dur, !bRest && bTieStop, !bRest && bTieStart, 1, Type, Dots,
+                          bTuplet ? A.TupletActual : 0, Normal);
             if (bDrum) Text("notehead", QStringLiteral("x"));
             if (K == 0)
                 for (size_t L = 0; L < BeamOf.size(); ++L) {
