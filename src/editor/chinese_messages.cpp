@@ -121,6 +121,11 @@ QString Reason(const QString& AWhy) {
     static const QRegularExpression SoundFont(QStringLiteral("^cannot load the SoundFont '(.*)'$"));
     if (const auto M = SoundFont.match(W); M.hasMatch())
         return QStringLiteral("无法加载音色库“%1”").arg(M.captured(1));
+    static const QRegularExpression Folder(
+        QStringLiteral("^no file can be made in the folder '(.*)': (.*)$"));
+    if (const auto M = Folder.match(W); M.hasMatch())
+        return QStringLiteral("无法在文件夹“%1”中建立文件：%2")
+            .arg(M.captured(1), Reason(M.captured(2)));
     static const QRegularExpression Port(QStringLiteral("^cannot connect to the MIDI port (.*)$"));
     if (const auto M = Port.match(W); M.hasMatch())
         return QStringLiteral("无法连接MIDI端口%1").arg(M.captured(1));
@@ -131,8 +136,9 @@ QString Reason(const QString& AWhy) {
 
 QString Nuo4ChineseReason(const QString& AError) {
     if (AError.isEmpty()) return AError;
-    // "cannot VERB 'PATH': WHY", the form of every file error.
-    static const QRegularExpression FileError(QStringLiteral("^cannot (\\w+) '(.*)': (.*)$"),
+    // "cannot VERB 'PATH': WHY", the form of every file error. The path ends at the first "': ",
+    // since the reason may quote a folder of its own.
+    static const QRegularExpression FileError(QStringLiteral("^cannot (\\w+) '(.*?)': (.*)$"),
                                               QRegularExpression::DotMatchesEverythingOption);
     if (const auto M = FileError.match(AError); M.hasMatch()) {
         QString Verb = QStringLiteral("处理");

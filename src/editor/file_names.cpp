@@ -42,6 +42,12 @@ QString Nuo4SaveAsFolder(const QString& AProposedName) {
     return QDir::homePath();
 }
 
+QString Nuo4DialogFolder(const QString& ALastFolder, const QString& AFileNameOpened) {
+    if (!ALastFolder.isEmpty() && QFileInfo(ALastFolder).isAbsolute() && QDir(ALastFolder).exists())
+        return ALastFolder;
+    return Nuo4SaveAsFolder(AFileNameOpened);
+}
+
 QString Nuo4FileNameFromText(const QString& AText) {
     QString S;
     for (QChar C : AText) {

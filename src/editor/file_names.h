@@ -28,6 +28,11 @@ QString Nuo4WindowCaption(const QString& AFileNameOpened);
 // documents folder (the home folder when there is none).
 QString Nuo4SaveAsFolder(const QString& AProposedName);
 
+// The folder a file dialog opens in: the one last used for that kind of file while it exists,
+// else the open score's folder, else as save-as for a new score. Never the working folder the
+// editor happened to be started in.
+QString Nuo4DialogFolder(const QString& ALastFolder, const QString& AFileNameOpened);
+
 // The title of the score in a file (its title block's title), else the file's base name.
 QString Nuo4ScoreTitleOfFile(const QString& APath);
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "editor/chinese_messages.h"
+#include "editor/file_names.h"
 #include "editor/main_window.h"
 #include "layout/export_document.h"
 
@@ -117,7 +118,8 @@ void TFormNuo4Main::ExportImage(TNuo4ImageResolution AResolution) {
         QStringLiteral("gif文件 (*.gif)"), QStringLiteral("jpg文件 (*.jpg)"),
         QStringLiteral("bmp文件 (*.bmp)")};
     const TSaveChoice C =
-        AskSaveName(this, QStringLiteral("输出到图像文件"), FOptions.LastFolders[lfkImage],
+        AskSaveName(this, QStringLiteral("输出到图像文件"),
+                    Nuo4DialogFolder(FOptions.LastFolders[lfkImage], FFileNameOpened),
                     Nuo4ProposedExportName(FFileNameOpened, Nuo4ExportTitle(*B)), Filters,
                     QStringLiteral("png"));
     if (C.FileName.isEmpty()) return;
@@ -142,7 +144,8 @@ void TFormNuo4Main::ExportPdf() {
     TNuo4SimpleBuffer* B = GetSimpleBuffer();
     if (!B || !ExportJustificationCheck()) return;
     const TSaveChoice C = AskSaveName(
-        this, QStringLiteral("输出到PDF文件"), FOptions.LastFolders[lfkPDF],
+        this, QStringLiteral("输出到PDF文件"),
+        Nuo4DialogFolder(FOptions.LastFolders[lfkPDF], FFileNameOpened),
         Nuo4ProposedExportName(FFileNameOpened, Nuo4ExportTitle(*B)) + QStringLiteral(".pdf"),
         {QStringLiteral("pdf文件(*.pdf)")}, QStringLiteral(".pdf"));
     if (C.FileName.isEmpty()) return;
@@ -160,7 +163,8 @@ void TFormNuo4Main::ExportSvg() {
     if (!B || !ExportJustificationCheck()) return;
     // SVG pages are pictures: they share the images' folder.
     const TSaveChoice C = AskSaveName(
-        this, QStringLiteral("输出到SVG文件"), FOptions.LastFolders[lfkImage],
+        this, QStringLiteral("输出到SVG文件"),
+        Nuo4DialogFolder(FOptions.LastFolders[lfkImage], FFileNameOpened),
         Nuo4ProposedExportName(FFileNameOpened, Nuo4ExportTitle(*B)) + QStringLiteral(".svg"),
         {QStringLiteral("svg文件(*.svg)")}, QStringLiteral("svg"));
     if (C.FileName.isEmpty()) return;

@@ -161,7 +161,8 @@ void TFormNuo4Main::CheckModifiedAgainstSaved() {
 }
 
 QString TFormNuo4Main::OpenFileDialog() {
-    QFileDialog D(this, QStringLiteral("打开文档"), FOptions.LastFolders[lfkScore],
+    QFileDialog D(this, QStringLiteral("打开文档"),
+                  Nuo4DialogFolder(FOptions.LastFolders[lfkScore], FFileNameOpened),
                   ScoreFilter + QStringLiteral(";;MusicXML (*.musicxml *.xml *.mxl)"));
     D.setDefaultSuffix(QStringLiteral("nuoabc"));
     D.setFileMode(QFileDialog::ExistingFile);

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "editor/chinese_messages.h"
+#include "editor/file_names.h"
 #include "editor/main_window.h"
 #include "editor/play_device_setting.h"
 #ifdef NUO4_WITH_FLUIDSYNTH
@@ -286,7 +287,8 @@ QString TFormNuo4Main::ChooseMusicFile(const QString& ACaption, const QString& A
         (FFileNameOpened.isEmpty() ? QStringLiteral("新建文档")
                                    : QFileInfo(FFileNameOpened).completeBaseName()) +
         QStringLiteral(".") + ASuffix;
-    const QString Proposed = QDir(FOptions.LastFolders[lfkMidi]).filePath(Name);
+    const QString Proposed =
+        QDir(Nuo4DialogFolder(FOptions.LastFolders[lfkMidi], FFileNameOpened)).filePath(Name);
     QString Chosen;
     if (ExportFileDialogSink) {
         Chosen = ExportFileDialogSink(Proposed);

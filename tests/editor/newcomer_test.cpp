@@ -56,6 +56,14 @@ TEST(NewcomerFiles, RelativeNamesBecomeAbsoluteAndTheRecentListHoldsEachFileOnce
     const QString Docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(Nuo4SaveAsFolder(QStringLiteral("新建文档")),
               QDir(Docs).exists() ? Docs : QDir::homePath());
+    // Other file dialogs: the folder last used while it exists, else beside the score, else as
+    // save-as; a relative name (the working folder) never.
+    const QString Sub = QDir(F.Dir.filePath(QStringLiteral("sub"))).absolutePath();
+    EXPECT_EQ(Nuo4DialogFolder(Sub, Abs), Sub);
+    EXPECT_EQ(Nuo4DialogFolder(Sub + QStringLiteral("/gone"), Abs), QFileInfo(Abs).absolutePath());
+    EXPECT_EQ(Nuo4DialogFolder(QStringLiteral("sub"), Abs), QFileInfo(Abs).absolutePath());
+    EXPECT_EQ(Nuo4DialogFolder(QString(), QString()),
+              QDir(Docs).exists() ? Docs : QDir::homePath());
 }
 
 TEST(NewcomerFiles, TheTitleMarksUnsavedChangesUntilUndoReturnsToTheSavedText) {
@@ -140,6 +148,8 @@ TEST(NewcomerLanguage, ReasonsAndQtButtonsSpeakChinese) {
         {"cannot save '/x/a.nuoabc': No such file or directory",
          "无法保存文件“/x/a.nuoabc”：文件或文件夹不存在"},
         {"cannot open '/x/a.nuoabc': it is a folder", "无法打开文件“/x/a.nuoabc”：这是一个文件夹"},
+        {"cannot save '/x/a.nuoabc': no file can be made in the folder '/x': Permission denied",
+         "无法保存文件“/x/a.nuoabc”：无法在文件夹“/x”中建立文件：没有权限"},
         {"cannot read '/a': the UTF-16 text is damaged (odd number of bytes)",
          "无法读取文件“/a”：UTF-16文本已损坏(字节数为奇数)"},
         {"Permission denied", "没有权限"},

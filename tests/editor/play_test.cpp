@@ -219,7 +219,8 @@ TEST(EditorPlayback, MidiCommandWritesTheFileAndRemembersItsFolder) {
             return C.Chosen;
         };
         EXPECT_EQ(F.W->ExportMidiFile(), C.bWritten) << C.What;
-        EXPECT_TRUE(Proposed.endsWith(QStringLiteral("score.mid"))) << C.What;
+        // Beside the score until a folder is chosen, not in the editor's working folder.
+        EXPECT_EQ(Proposed, QDir::cleanPath(F.Dir.filePath(QStringLiteral("score.mid")))) << C.What;
         EXPECT_EQ(F.W->Options().LastFolders[lfkMidi], C.LastFolder) << C.What;
     }
     QFile File(Folder + QStringLiteral("/out.mid"));
