@@ -119,9 +119,13 @@ void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
             }
     }
     // Between two anchors a part's symbols stretch evenly; before the first and after the last
-    // they keep their distance to it.
+    // they keep their distance to it. The texts that open a line (a part's name) stay where the
+    // line starts: kept at their distance to the first note, names would start at different
+    // places, a justified line's name far from its notes and another's against them.
     for (size_t P = 0; P < N; ++P) {
         TPartLine& L = AParts[P];
+        int32_t Lead = L.Syms.StartIndex;
+        while (Lead <= L.Syms.EndIndex() && B.Basic_IsText(Lead)) ++Lead;
         size_t A = 0;
         for (int32_t I = L.Syms.StartIndex; I <= L.Syms.EndIndex(); ++I) {
             // A symbol that is an anchor takes its column; its dashes follow it.
@@ -132,7 +136,7 @@ void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
             if (Own < A && L.Anchors[Own].Index == I && L.Anchors[Own].Dash < 0) {
                 New = AnchorNew[P][Own];
             } else if (A == 0 && !L.Anchors.empty()) {
-                New = Xi + AnchorNew[P][0] - AX(L.Anchors[0]);
+                New = I < Lead ? Xi : Xi + AnchorNew[P][0] - AX(L.Anchors[0]);
             } else if (A > 0 && A == L.Anchors.size()) {
                 New = Xi + AnchorNew[P][A - 1] - AX(L.Anchors[A - 1]);
             } else if (A > 0) {
@@ -232,9 +236,9 @@ void Nuo4AlignBracedSystems(TNuo4SimpleBuffer& B) {
         TNuo4Symbol* OS = B.Basic_GetSymbol(Owner);
         const double Moved = OS ? NewXOf(Owner, OS->Pos().x()) - OS->Pos().x() : 0;
         // A brace on the first symbol of its system stands left of every part's first symbol:
-        // names of different lengths before the first notes keep their distance to them, so the
-        // first part's name may start right of a longer one below it, which the brace would
-        // cross. It moves left by as much, on the page only (its text keeps its offset).
+        // a first part that opens with a note moves to its column, right of a name that opens
+        // another part where the line starts, which the brace would cross. It moves left by as
+        // much, on the page only (its text keeps its offset).
         const bool bBraceOnFirst = Br && OS && Owner == Parts.front().Syms.StartIndex;
         auto BraceDxOf = [&]() {
             double Dx = 0;

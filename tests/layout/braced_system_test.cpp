@@ -144,8 +144,9 @@ TEST_F(BracedSystem, BraceStaysInsideTheLeftMargin) {
     EXPECT_NEAR(FBuf->Basic_GetSymbol(0)->Pos().x(), Unbraced, 0.01);
 }
 
-// Names of different lengths before the parts' first notes keep their distance to them: the
-// brace on the first part's name still stands left of every part's name, inside the margin.
+// Names of different lengths before the parts' first notes all start where their lines start,
+// left of the notes' shared column, justified line or not; the brace stands left of every
+// part's first symbol, inside the margin.
 TEST_F(BracedSystem, BraceStandsLeftOfEveryPartsName) {
     const double Left = Nuo4DocOptions().Param_Paper.MarginLeft;
     const char* const Voices[] = {
@@ -153,6 +154,10 @@ TEST_F(BracedSystem, BraceStandsLeftOfEveryPartsName) {
         "\"A\\slong\\sname\" 7--- | 5 6 7 1 | $\r\"Sop\" 4--- | 1 2 3 4 | $",
         "\"Sop\" 4--- | 1 2 3 4 | $(True)\r\"A\\slong\\sname\" 7--- | 5 6 7 1 | $(True)",
         "\"S\" 1 2 | $\r\"Alto\" 3 4 | $\r\"Tenor\\sand\\sbass\" 5 6 | $",
+        "\"Piano\\s1\" 0_ 5__ 6__ 7__ 6__ 5_ | 3 3 3 5 | $(True)\r\"Piano\\s2\" 0 0 | 2 1_ 7_ 2 1 "
+        "| "
+        "$(True)",
+        "1 2 | $\r\"Alto\" 3 4 | $",
     };
     for (const char* V : Voices) {
         SCOPED_TRACE(V);
@@ -161,11 +166,19 @@ TEST_F(BracedSystem, BraceStandsLeftOfEveryPartsName) {
         ASSERT_GE(Sys.AttachIndex_Brace, 0);
         const TGPRectF Brace = FBuf->Attach_GetSymbol(Sys.AttachIndex_Brace)->BlackBoxWithPos();
         EXPECT_GE(Brace.left(), Left - 0.01);
+        std::vector<double> NameLefts;
         for (int32_t L : Sys.NonEmptyLineArray) {
             const int32_t First = FBuf->LineInfoArray[L].BasicIndexRange.StartIndex;
-            ASSERT_TRUE(FBuf->Basic_IsText(First));
-            EXPECT_LE(Brace.right(), FBuf->Basic_GetSymbol(First)->BlackBoxWithPos().left());
+            const TNuo4Symbol* S = FBuf->Basic_GetSymbol(First);
+            EXPECT_LE(Brace.right(), S->BlackBoxWithPos().left());
+            if (!FBuf->Basic_IsText(First)) continue;
+            NameLefts.push_back(S->Pos().x());
+            // Room between the name and its first note.
+            EXPECT_GE(FBuf->Basic_GetSymbol(First + 1)->BlackBoxWithPos().left() -
+                          S->BlackBoxWithPos().right(),
+                      1.5);
         }
+        for (double X : NameLefts) EXPECT_NEAR(X, NameLefts.front(), 0.01);
     }
 }
 
