@@ -27,6 +27,7 @@
 #include "format/music_common.h"
 #include "format/section_title.h"
 #include "layout/arc_placement.h"
+#include "layout/buffer_text_pos.h"
 #include "layout/simple_buffer.h"
 #include "playback/musicxml_read_model.h"
 #include "render/music_font.h"
@@ -1301,30 +1302,85 @@ void FitBranches(std::u16string& AText) {
     AText = Out + AText.substr(From);
 }
 
-// Each brace as long as its system's lines, measured on the laid-out score: the lines it
-// reaches decide which parts sound together.
-void FitBraces(std::u16string& AText, int32_t AParts) {
-    Nuo4Render_Init();
-    TNuo4ABCBuffer ABC(AText);
-    TNuo4SimpleBuffer B(&ABC);
-    const double H = Nuo4DocOptions().GetNormalStyleDigitSize().Height;
-    std::u16string Out;
-    size_t From = 0;
+// The first line of each brace's system: braces are written on the first symbol of their
+// system ("Brace@@N"), one a line.
+std::vector<int32_t> BraceFirstLines(const std::u16string& AText, const TNuo4SimpleBuffer& B) {
+    std::vector<int32_t> R;
     for (size_t At = AText.find(u"\rBrace@@"); At != std::u16string::npos;
          At = AText.find(u"\rBrace@@", At + 1)) {
-        const size_t Num = At + 8, Eol = AText.find(u'\r', Num);
-        if (Eol == std::u16string::npos) continue;
-        const size_t Comma = AText.rfind(u", ", AText.rfind(u", ", Eol) - 1);
-        if (Comma == std::u16string::npos || Comma < Num) continue;
         int32_t Owner = 0;
-        for (size_t K = Num; K < AText.size() && AText[K] >= u'0' && AText[K] <= u'9'; ++K)
+        for (size_t K = At + 8; K < AText.size() && AText[K] >= u'0' && AText[K] <= u'9'; ++K)
             Owner = std::min(Owner * 10 + (AText[K] - u'0'), 1 << 24);
         --Owner;
         int32_t First = -1;
         for (int32_t L = 0; L < int32_t(B.LineInfoArray.size()) && First < 0; ++L)
             if (B.LineInfoArray[size_t(L)].BasicIndexRange.Contains(Owner)) First = L;
+        R.push_back(First);
+    }
+    return R;
+}
+
+int32_t PageOfLine(const TNuo4SimpleBuffer& B, int32_t ALine) {
+    for (int32_t P = 0; P < int32_t(B.PageInfoArray.size()); ++P)
+        if (B.PageInfoArray[size_t(P)].LineIndexRange.Contains(ALine)) return P;
+    return -1;
+}
+
+// The parts of a system sound together: where a system would start at the foot of one page
+// and end on the next, the return before it becomes a page break. Each break moves the pages
+// after it, so the score is laid out again after each; a long score stops trying after a
+// number of breaks, and its braces then keep their estimate where a system still divides.
+void KeepSystemsOnOnePage(std::u16string& AText, int32_t AParts) {
+    constexpr int MaxBreaks = 64;
+    for (int Round = 0; Round < MaxBreaks; ++Round) {
+        TNuo4ABCBuffer ABC(AText);
+        TNuo4SimpleBuffer B(&ABC);
+        TKoRange Return = TKoRange::Invalid();
+        TrecNuo4SymbolReturnPrivateOptions Options;
+        for (const int32_t First : BraceFirstLines(AText, B)) {
+            const int32_t Last = First + AParts - 1, Page = PageOfLine(B, First);
+            if (First < 1 || Last >= int32_t(B.LineInfoArray.size()) ||
+                PageOfLine(B, Last) == Page ||
+                B.PageInfoArray[size_t(Page)].LineIndexRange.StartIndex == First)
+                continue;
+            const TrecNuo4LineInfoItem& Before = B.LineInfoArray[size_t(First - 1)];
+            const int32_t Para =
+                B.GetParagraphIndex_FromBasicIndex(Before.BasicIndexRange.EndIndex());
+            if (!Before.bWithReturn || Para < 0) continue;
+            Return = GetABCTextRangeFromBasicIndex(B, Before.BasicIndexRange.EndIndex(), false);
+            Options = B.ParagraphInfoArray[size_t(Para)].Options;
+            break;
+        }
+        if (!Return.IsNonEmpty() || size_t(Return.EndIndex()) >= AText.size() ||
+            AText[size_t(Return.StartIndex)] != u'$')
+            return;
+        Options.bPageBreak = true;
+        AText.replace(size_t(Return.StartIndex), size_t(Return.Length), u"$" + Options.ToABCText());
+    }
+}
+
+// Each brace as long as its system's lines, measured on the laid-out score: the lines it
+// reaches decide which parts sound together.
+void FitBraces(std::u16string& AText, int32_t AParts) {
+    Nuo4Render_Init();
+    KeepSystemsOnOnePage(AText, AParts);
+    TNuo4ABCBuffer ABC(AText);
+    TNuo4SimpleBuffer B(&ABC);
+    const double H = Nuo4DocOptions().GetNormalStyleDigitSize().Height;
+    const std::vector<int32_t> Firsts = BraceFirstLines(AText, B);
+    std::u16string Out;
+    size_t From = 0, Brace = 0;
+    for (size_t At = AText.find(u"\rBrace@@"); At != std::u16string::npos;
+         At = AText.find(u"\rBrace@@", At + 1), ++Brace) {
+        const size_t Num = At + 8, Eol = AText.find(u'\r', Num);
+        if (Eol == std::u16string::npos) continue;
+        const size_t Comma = AText.rfind(u", ", AText.rfind(u", ", Eol) - 1);
+        if (Comma == std::u16string::npos || Comma < Num) continue;
+        const int32_t First = Brace < Firsts.size() ? Firsts[Brace] : -1;
         const int32_t Last = First + AParts - 1;
         if (First < 0 || Last >= int32_t(B.LineInfoArray.size())) continue;
+        // Lines on two pages have no length between them.
+        if (PageOfLine(B, First) != PageOfLine(B, Last)) continue;
         char Buf[32];
         std::snprintf(
             Buf, sizeof Buf, ", %.1f, []",

@@ -356,6 +356,53 @@ TEST(MusicXmlRead, ReadingTimeGrowsWithTheScoreLinearly) {
         << Small << " s for 500 measures, " << Large << " s for 2000";
 }
 
+// A system of parts is never divided between two pages: the return before a system that would
+// start at the foot of a page becomes a page break, and every brace spans its own page's lines.
+TEST(MusicXmlRead, SystemsOfPartsStayOnOnePage) {
+    for (const int Parts : {2, 4}) {
+        SCOPED_TRACE(Parts);
+        std::string X = "<score-partwise><part-list>";
+        for (int P = 1; P <= Parts; ++P)
+            X += "<score-part id=\"P" + std::to_string(P) + "\"><part-name>V" + std::to_string(P) +
+                 "</part-name></score-part>";
+        X += "</part-list>";
+        for (int P = 1; P <= Parts; ++P) {
+            X += "<part id=\"P" + std::to_string(P) + "\">";
+            for (int M = 0; M < 160; ++M) {
+                X += "<measure>";
+                if (M == 0) X += "<attributes><divisions>2</divisions></attributes>";
+                for (int K = 0; K < 8; ++K)
+                    X += "<note><pitch><step>" + std::string(1, "CDEFGAB"[(M + K + P) % 7]) +
+                         "</step><octave>4</octave></pitch><duration>1</duration></note>";
+                X += "</measure>";
+            }
+            X += "</part>";
+        }
+        X += "</score-partwise>";
+        const TrecNuo4MusicXmlImport R = Import(X);
+        TNuo4ABCBuffer ABC(R.Text);
+        TNuo4SimpleBuffer B(&ABC);
+        ASSERT_GT(B.PageInfoArray.size(), 2u);
+        auto PageOf = [&](int32_t L) {
+            for (size_t P = 0; P < B.PageInfoArray.size(); ++P)
+                if (B.PageInfoArray[P].LineIndexRange.Contains(L)) return int(P);
+            return -1;
+        };
+        int Systems = 0;
+        for (const TrecNuo4SystemLineInfoItem& S : B.SystemLineInfoArray) {
+            if (S.AttachIndex_Brace < 0) continue;
+            ++Systems;
+            EXPECT_EQ(int(S.NonEmptyLineArray.size()), Parts);
+            for (const int32_t L : S.NonEmptyLineArray)
+                EXPECT_EQ(PageOf(L), PageOf(S.NonEmptyLineArray.front())) << L;
+            const TGPRectF Brace = B.Attach_GetSymbol(S.AttachIndex_Brace)->BlackBoxWithPos();
+            EXPECT_GT(Brace.height(), 0);
+            EXPECT_LT(Brace.height(), 12.0 * Parts);
+        }
+        EXPECT_EQ(Systems * Parts, int(B.LineInfoArray.size()));
+    }
+}
+
 // The reader's fuzz corpus, whole and cut short at many places: each input is read or refused
 // with a reason, never half.
 TEST(MusicXmlRead, FuzzCorpusAndItsTruncationsReadOrAreRefused) {
