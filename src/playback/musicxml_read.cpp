@@ -1118,12 +1118,14 @@ class TWriter {
                     if (D.Kind == dkTempo) continue;
                     const int32_t Owner = OwnerOf(L, M, D.Onset);
                     if (Owner < 0) continue;
+                    // Marks and words above the notes take their room upwards ("[U]"): in a
+                    // system the line above is another part, which they would otherwise cover.
                     if (D.Kind == dkDynamic || D.Kind == dkJump)
                         T += u"Often" + Loc(Owner) + u"(0.00,-2.50) = " + U16(D.Name) +
-                             u", {}, []\r";
+                             u", {}, [U]\r";
                     else if (D.Kind == dkWords)
                         T += u"Text" + Loc(Owner) + u"(0.00,-3.00) = AttachText1, " +
-                             WordsValue(D.Text) + u", {}, [], $ff000000\r";
+                             WordsValue(D.Text) + u", {}, [U], $ff000000\r";
                     else if (D.Kind == dkWedge && (D.Name == "crescendo" || D.Name == "diminuendo"))
                         T += u"Dynamic" + Loc(Owner) + u"(0.00,2.00) = 15.00, " +
                              (D.Name == "diminuendo" ? u"True" : u"False") + u", False, True\r";

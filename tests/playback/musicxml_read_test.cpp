@@ -13,6 +13,7 @@
 
 #include "format/abc_buffer.h"
 #include "format/score_file.h"
+#include "layout/arc_placement.h"
 #include "layout/simple_buffer.h"
 #include "playback/melody_build.h"
 #include "playback/musicxml_read.h"
@@ -358,7 +359,8 @@ TEST(MusicXmlRead, ReadingTimeGrowsWithTheScoreLinearly) {
 
 // A system of parts is never divided between two pages: the return before a system that would
 // start at the foot of a page becomes a page break, and every brace spans its own page's lines.
-TEST(MusicXmlRead, SystemsOfPartsStayOnOnePage) {
+// The parts' dynamics and words above their notes stay clear of the part above.
+TEST(MusicXmlRead, SystemsOfPartsStayOnOnePageClearOfOneAnother) {
     for (const int Parts : {2, 4}) {
         SCOPED_TRACE(Parts);
         std::string X = "<score-partwise><part-list>";
@@ -368,9 +370,13 @@ TEST(MusicXmlRead, SystemsOfPartsStayOnOnePage) {
         X += "</part-list>";
         for (int P = 1; P <= Parts; ++P) {
             X += "<part id=\"P" + std::to_string(P) + "\">";
-            for (int M = 0; M < 160; ++M) {
+            for (int M = 0; M < 96; ++M) {
                 X += "<measure>";
                 if (M == 0) X += "<attributes><divisions>2</divisions></attributes>";
+                if (M % 3 == 0)
+                    X += "<direction placement=\"above\"><direction-type><dynamics><mf/></dynamics>"
+                         "</direction-type></direction><direction><direction-type><words>dolce"
+                         "</words></direction-type></direction>";
                 for (int K = 0; K < 8; ++K)
                     X += "<note><pitch><step>" + std::string(1, "CDEFGAB"[(M + K + P) % 7]) +
                          "</step><octave>4</octave></pitch><duration>1</duration></note>";
@@ -397,9 +403,25 @@ TEST(MusicXmlRead, SystemsOfPartsStayOnOnePage) {
                 EXPECT_EQ(PageOf(L), PageOf(S.NonEmptyLineArray.front())) << L;
             const TGPRectF Brace = B.Attach_GetSymbol(S.AttachIndex_Brace)->BlackBoxWithPos();
             EXPECT_GT(Brace.height(), 0);
-            EXPECT_LT(Brace.height(), 12.0 * Parts);
+            EXPECT_LT(Brace.height(), 20.0 * Parts);
         }
         EXPECT_EQ(Systems * Parts, int(B.LineInfoArray.size()));
+        int Marks = 0;
+        for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
+            const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
+            if (T != sbstAttachOften && T != sbstAttachText) continue;
+            ++Marks;
+            const TGPRectF Ink = B.Attach_GetSymbol(A)->BlackBoxWithPos();
+            const int32_t Own =
+                Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
+            ASSERT_GT(Own, -1);
+            if (Own == 0 || PageOf(Own - 1) != PageOf(Own)) continue;
+            const TKoRange Above = B.LineInfoArray[size_t(Own - 1)].BasicIndexRange;
+            for (int32_t I = Above.StartIndex; I <= Above.EndIndex(); ++I)
+                EXPECT_FALSE(Ink.intersects(B.Basic_GetSymbol(I)->BlackBoxWithPos()))
+                    << A << " " << I;
+        }
+        EXPECT_GE(Marks, 2 * 96 / 3 * Parts);
     }
 }
 
