@@ -135,11 +135,11 @@ void TNuo4SimpleBuffer::_CalcArcBasicInfo(int32_t AArcIndex, const TNuo4ArcPlace
     AInfo.ArcLength_Full = std::max(XE - XS, Nuo4ArcMinLayoutLength);
     if (AInfo.bWrap) {
         TNuo4Symbol* LastS = Basic_GetSymbol(LineS.EndIndex());
-        TNuo4Symbol* FirstE = Basic_GetSymbol(LineE.StartIndex);
+
         AInfo.PieceLength_Left = WrappedPieceLengthWithinLine(
             AInfo.LineIndex_Start, true, XS, LastS->Pos().x() + LastS->Bounds().right() - XS);
-        AInfo.PieceLength_Right = WrappedPieceLengthWithinLine(
-            AInfo.LineIndex_End, false, XE, XE - (FirstE->Pos().x() + FirstE->Bounds().left()));
+        AInfo.PieceLength_Right = WrappedPieceLengthWithinLine(AInfo.LineIndex_End, false, XE,
+                                                               XE - LineArcLeftEdge(LineE));
     }
 
     // 3, 4. Shape, height and thickness; pieces are drawn flat.
@@ -289,9 +289,22 @@ void TNuo4SimpleBuffer::CreateArcs() {
     }
 }
 
+// Where an arc continued from the line before may start: the left edge of the line's first
+// symbol, or, when texts open the line (a part's name, a tempo), a little right of them, so
+// that the arc runs from after the name to its note rather than over the name.
+double TNuo4SimpleBuffer::LineArcLeftEdge(const TKoRange& ALine) const {
+    TNuo4Symbol* First = Basic_GetSymbol(ALine.StartIndex);
+    if (!First) return 0;
+    int32_t Last = -1;
+    for (int32_t I = ALine.StartIndex; I < ALine.EndIndex() && Basic_IsText(I); ++I) Last = I;
+    if (Last < 0) return First->Pos().x() + First->Bounds().left();
+    TNuo4Symbol* T = Basic_GetSymbol(Last);
+    return T->Pos().x() + T->Bounds().right() + 0.5 * T->DigitSize().width();
+}
+
 // The length a wrapped piece at page X needs to reach the edge of its line: a left piece the
-// right edge of the line's last symbol, a right piece the left edge of its first symbol.
-// Negative when the owner is on no line.
+// right edge of the line's last symbol, a right piece the left edge of its first symbol of
+// music. Negative when the owner is on no line.
 double TNuo4SimpleBuffer::WrappedPieceLengthToLineEdge(int32_t AAttachIndex, bool bLeftPiece,
                                                        double AX) const {
     const int32_t Line =
@@ -302,8 +315,7 @@ double TNuo4SimpleBuffer::WrappedPieceLengthToLineEdge(int32_t AAttachIndex, boo
         TNuo4Symbol* Last = Basic_GetSymbol(R.EndIndex());
         return Last->Pos().x() + Last->Bounds().right() - AX;
     }
-    TNuo4Symbol* First = Basic_GetSymbol(R.StartIndex);
-    return AX - (First->Pos().x() + First->Bounds().left());
+    return AX - LineArcLeftEdge(R);
 }
 
 double TNuo4SimpleBuffer::WrappedPieceLengthWithinLine(int32_t ALine, bool bLeftPiece, double AX,

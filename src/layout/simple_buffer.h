@@ -418,6 +418,7 @@ class TNuo4SimpleBuffer {
     // Wrapped special arcs and voltas with automatic alignment reach the edge of their line.
     void AutoAlign_WrappedSpecialArcs();
     void AutoAlign_WrappedSpecialFangZis();
+    double LineArcLeftEdge(const TKoRange& ALine) const;
     double WrappedPieceLengthToLineEdge(int32_t AAttachIndex, bool bLeftPiece, double AX) const;
     // The length of a wrapped arc's piece ending (right piece) or starting (left piece) at AX on
     // line ALine: AToEdge, its reach to the line's first or last symbol, lengthened up to the

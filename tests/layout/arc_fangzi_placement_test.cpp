@@ -158,6 +158,43 @@ TEST_F(ArcPlacement, WrappedArcIsTwoFlatPiecesOfAtLeastThree) {
     EXPECT_NEAR(L->Pos().y(), B.LineInfoArray[Info.LineIndex_Start].BaselineY + YS, 1e-3);
 }
 
+// A line opened by a text (a part's name): the piece continued into it runs from a little right
+// of the name to its note, not from the line's start over the name; where the name leaves less
+// room than the shortest piece, the piece keeps that length.
+TEST_F(ArcPlacement, ContinuedPieceStartsAfterTheNameThatOpensItsLine) {
+    const struct {
+        const char* Voice;
+        std::u16string Attachments;
+        bool bRoomAfterName;
+    } Cases[] = {
+        {"\"Alto\" 1 2 3 (4 | $\r\"Alto\" 1) 2 3 4 |", u"", false},
+        {"\"S\" 1 2 3 (4 | $\r\"A\\slong\\sname\" 1 2 3 4 | $\r\"S\" 5) 6 7 1 | $\r"
+         "\"A\\slong\\sname\" 1 2 3 4 |",
+         u"Brace@@1(-1.50,-0.50) = HuaKuoHao, Left, 12.0, []\rBrace@@15(-1.50,-0.50) = "
+         u"HuaKuoHao, Left, 12.0, []",
+         true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Voice);
+        auto& B = Build(C.Voice, C.Attachments);
+        ASSERT_EQ(B.ArcInfoArray.size(), 1u);
+        const auto& Info = B.ArcInfoArray[0];
+        ASSERT_TRUE(Info.bWrap);
+        TNuo4SymbolArc* R = Arc(Info.AttachIndex_Right);
+        ASSERT_TRUE(R);
+        const TKoRange Line = B.LineInfoArray[size_t(Info.LineIndex_End)].BasicIndexRange;
+        ASSERT_TRUE(B.Basic_IsText(Line.StartIndex));
+        TNuo4Symbol* Name = B.Basic_GetSymbol(Line.StartIndex);
+        const double NameLeft = Name->Pos().x() + Name->Bounds().left();
+        const double NameRight = Name->Pos().x() + Name->Bounds().right();
+        const double Length = R->SymbolRec().ArcLength_LeftOrRight;
+        EXPECT_GE(Length, 3.0 - 1e-4);
+        const TGPRectF Ink = R->BlackBoxWithPos();
+        EXPECT_GT(Ink.left(), C.bRoomAfterName ? NameRight : (NameLeft + NameRight) / 2);
+        if (C.bRoomAfterName) EXPECT_GT(Length, 3.5);
+    }
+}
+
 TEST_F(ArcPlacement, ArticulationsStackUpwardFromTheDigits) {
     auto& B = Build("{DunYin,ZhongYin}5 (5 {ZhongYin}5)");
     const auto& Arts = B.Basic_GetSymbol(0)->BasicInfo().AttachmentsInfo.Articulations.Get();
