@@ -588,7 +588,6 @@ class TWriter {
     }
 
     void Emit() {
-        const int32_t PerSystem = Lanes.size() > 1 ? MeasuresPerSystem() : MeasureCount;
         std::vector<std::vector<int32_t>> LaneSyms(Lanes.size());
         std::vector<int32_t> OpenTie(Lanes.size(), -1);
         std::vector<std::vector<int32_t>> OpenSlurs(Lanes.size());
@@ -599,8 +598,8 @@ class TWriter {
         std::pair<int32_t, int32_t> Meter = Meters.empty() ? std::make_pair(0, 0) : Meters[0];
         TupletDepth.clear();
         TempoShown = TempoCarried = 0;
-        for (int32_t Sys = 0; Sys < MeasureCount; Sys += std::max(1, PerSystem)) {
-            const int32_t End = std::min(MeasureCount, Sys + std::max(1, PerSystem));
+        for (int32_t Sys = 0, End = 0; Sys < MeasureCount; Sys = End) {
+            End = Lanes.size() > 1 ? SystemEnd(Sys) : MeasureCount;
             for (int32_t L = 0; L < int32_t(Lanes.size()); ++L) {
                 TLane& Lane = Lanes[size_t(L)];
                 if (Lanes.size() > 1) {
@@ -633,13 +632,28 @@ class TWriter {
             if (OpenTuplet[L] >= 0) CloseTuplet(int32_t(L), OpenTuplet[L], TupletWritten[L]);
     }
 
-    int32_t MeasuresPerSystem() const {
-        // Few enough symbols per line that no part's line is broken by width.
-        int64_t Most = 1;
-        for (const TLane& L : Lanes)
-            for (const TLaneMeasure& M : L.Measures)
-                Most = std::max<int64_t>(Most, int64_t(M.Events.size()));
-        return int32_t(std::clamp<int64_t>(16 / Most, 1, 4));
+    // The measure after the last of the system that starts at ASys: measures join it while every
+    // part's line keeps few enough notes to stay unbroken by the page's width, four at most. Each
+    // system decides for itself: one busy measure does not make every system a single measure.
+    int32_t SystemEnd(int32_t ASys) const {
+        constexpr int64_t MostOnLine = 16;
+        std::vector<int64_t> OnLine(Lanes.size(), 0);
+        int32_t End = ASys + 1;
+        for (int32_t M = ASys; M < MeasureCount && M < ASys + 4; ++M) {
+            bool bFits = true;
+            for (size_t L = 0; L < Lanes.size(); ++L) {
+                const auto& Ms = Lanes[L].Measures;
+                const int64_t N = M < int32_t(Ms.size()) ? int64_t(Ms[size_t(M)].Events.size()) : 0;
+                bFits = bFits && OnLine[L] + N <= MostOnLine;
+            }
+            if (!bFits && M > ASys) break;
+            for (size_t L = 0; L < Lanes.size(); ++L) {
+                const auto& Ms = Lanes[L].Measures;
+                OnLine[L] += M < int32_t(Ms.size()) ? int64_t(Ms[size_t(M)].Events.size()) : 0;
+            }
+            End = M + 1;
+        }
+        return End;
     }
 
     std::u16string BarlineText(int32_t M) const {

@@ -359,7 +359,8 @@ TEST(MusicXmlRead, ReadingTimeGrowsWithTheScoreLinearly) {
 
 // A system of parts is never divided between two pages: the return before a system that would
 // start at the foot of a page becomes a page break, and every brace spans its own page's lines.
-// The parts' dynamics and words above their notes stay clear of the part above.
+// The parts' dynamics and words above their notes stay clear of the part above, and each system
+// holds as many measures as fit its lines.
 TEST(MusicXmlRead, SystemsOfPartsStayOnOnePageClearOfOneAnother) {
     for (const int Parts : {2, 4}) {
         SCOPED_TRACE(Parts);
@@ -372,14 +373,17 @@ TEST(MusicXmlRead, SystemsOfPartsStayOnOnePageClearOfOneAnother) {
             X += "<part id=\"P" + std::to_string(P) + "\">";
             for (int M = 0; M < 96; ++M) {
                 X += "<measure>";
-                if (M == 0) X += "<attributes><divisions>2</divisions></attributes>";
+                if (M == 0) X += "<attributes><divisions>4</divisions></attributes>";
                 if (M % 3 == 0)
                     X += "<direction placement=\"above\"><direction-type><dynamics><mf/></dynamics>"
                          "</direction-type></direction><direction><direction-type><words>dolce"
                          "</words></direction-type></direction>";
-                for (int K = 0; K < 8; ++K)
+                // One busy measure of sixteenths in the first part; eighths elsewhere.
+                const bool bBusy = P == 1 && M == 5;
+                for (int K = 0; K < (bBusy ? 16 : 8); ++K)
                     X += "<note><pitch><step>" + std::string(1, "CDEFGAB"[(M + K + P) % 7]) +
-                         "</step><octave>4</octave></pitch><duration>1</duration></note>";
+                         "</step><octave>4</octave></pitch><duration>" + (bBusy ? "1" : "2") +
+                         "</duration></note>";
                 X += "</measure>";
             }
             X += "</part>";
@@ -406,6 +410,8 @@ TEST(MusicXmlRead, SystemsOfPartsStayOnOnePageClearOfOneAnother) {
             EXPECT_LT(Brace.height(), 20.0 * Parts);
         }
         EXPECT_EQ(Systems * Parts, int(B.LineInfoArray.size()));
+        // Two measures of eighths a line: the busy measure keeps its own system to itself.
+        EXPECT_LE(Systems, 96 / 2 + 1);
         int Marks = 0;
         for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
             const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
