@@ -191,6 +191,7 @@ constexpr TPhrase LeftOutWords[] = {
     {"glissando", "滑音"},
     {"grace chord note", "和弦倚音中的音"},
     {"microtone", "微分音"},
+    {"music symbol in words", "文字中的音乐符号"},
     {"nested tuplet bracket", "嵌套的连音括号"},
     {"note beyond three octave dots", "超出三个八度点的音符"},
     {"note dynamic", "音符上的力度"},

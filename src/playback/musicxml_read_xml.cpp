@@ -564,7 +564,17 @@ class TParser {
                             R.skipCurrentElement();
                         }
                     } else if (T == u"words") {
-                        const QString W = Text().simplified();
+                        // Notation programs write the segno and coda signs, and other music
+                        // symbols, into words as characters of the music font's private area,
+                        // which no text font draws.
+                        QString W = Text().simplified();
+                        const bool bSign = W == QChar(0xE047) || W == QChar(0xE048);
+                        if (bSign) Add(dkJump, W == QChar(0xE047) ? "Repeat-Segno" : "Repeat-Coda");
+                        const qsizetype Before = W.size();
+                        W.removeIf(
+                            [](QChar C) { return C.unicode() >= 0xE000 && C.unicode() <= 0xF8FF; });
+                        if (W.size() != Before && !bSign) LeftOut("music symbol in words");
+                        W = W.simplified();
                         if (!W.isEmpty()) Add(dkWords, std::string(), U16(W));
                     } else if (T == u"wedge") {
                         const QString Type = R.attributes().value("type").toString();

@@ -235,7 +235,9 @@ TEST(MusicXmlRead, ScoresSurviveTheRoundTrip) {
 
 // Texts holding the characters the notation writes with (brackets, braces, quotes, "//", commas)
 // keep every word: a verse goes on after such a word, a part name, a direction's words and the
-// creators read back whole and are written out again (braces in their full-width form).
+// creators read back whole and are written out again (braces in their full-width form). Music
+// symbols that notation programs put in words as private characters are no text: a coda alone
+// becomes the sign, the others are left out.
 TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
     Nuo4Render_Init();
     std::string Xml =
@@ -246,7 +248,11 @@ TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
         "<score-part id=\"P2\"><part-name>B</part-name></score-part></part-list>"
         "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><time>"
         "<beats>4</beats><beat-type>4</beat-type></time></attributes><direction><direction-type>"
-        "<words>rit. {slow} // y</words></direction-type></direction>";
+        "<words>rit. {slow} // y</words></direction-type></direction>"
+        // Signs of a music font's private area: the coda alone is the sign, others drop out.
+        "<direction><direction-type><words>\xee\x81\x88</words></direction-type></direction>"
+        "<direction><direction-type><words>To \xee\x81\x87 end</words></direction-type>"
+        "</direction>";
     for (const char* W : {"marks [up]", "{x}", "a_b", "next"})
         Xml += std::string(
                    "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1"
@@ -269,12 +275,15 @@ TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
                                                "next"}))
         << Utf8(Section(R.Text, u".Words"));
     const std::string Out = Nuo4MusicXml_Write(B);
-    for (const char* Want : {"<part-name>Voice &quot;A&quot; \uff5b1\uff5d // x</part-name>",
-                             "<words>rit. \uff5bslow\uff5d // y</words>",
-                             "<work-title>Title \uff5bx\uff5d // c</work-title>",
-                             "<creator type=\"composer\">Comp\uff0c Ser</creator>",
-                             "<creator type=\"lyricist\">Ly\uff0c Ric</creator>"})
+    for (const char* Want :
+         {"<part-name>Voice &quot;A&quot; \uff5b1\uff5d // x</part-name>",
+          "<words>rit. \uff5bslow\uff5d // y</words>",
+          "<work-title>Title \uff5bx\uff5d // c</work-title>",
+          "<creator type=\"composer\">Comp\uff0c Ser</creator>",
+          "<creator type=\"lyricist\">Ly\uff0c Ric</creator>", "<coda/>", "<words>To end</words>"})
         EXPECT_NE(Out.find(Want), std::string::npos) << Want << "\n" << Utf8(R.Text);
+    EXPECT_EQ(Out.find("\xee\x81"), std::string::npos);
+    EXPECT_EQ(R.LeftOut.count("music symbol in words"), 1u);
 }
 
 // Input that is no score, or a broken one, is refused with its reason and gives no text.
