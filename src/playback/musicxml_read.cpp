@@ -1116,6 +1116,8 @@ class TWriter {
     std::u16string AttachmentsText() {
         std::u16string T;
         auto Loc = [](int32_t I) { return U16("@@" + std::to_string(I + 1)); };
+        // Which direction goes on which symbol, first: marks and words at one symbol are stacked.
+        std::vector<std::pair<int32_t, const TDirection*>> On;
         for (int32_t L = 0; L < int32_t(Lanes.size()); ++L) {
             const TLane& Lane = Lanes[size_t(L)];
             // Directions belong to the first lane of their staff.
@@ -1131,19 +1133,28 @@ class TWriter {
                     if (D.Kind == dkJump && L != 0) continue;
                     if (D.Kind == dkTempo) continue;
                     const int32_t Owner = OwnerOf(L, M, D.Onset);
-                    if (Owner < 0) continue;
-                    // Marks and words above the notes take their room upwards ("[U]"): in a
-                    // system the line above is another part, which they would otherwise cover.
-                    if (D.Kind == dkDynamic || D.Kind == dkJump)
-                        T += u"Often" + Loc(Owner) + u"(0.00,-2.50) = " + U16(D.Name) +
-                             u", {}, [U]\r";
-                    else if (D.Kind == dkWords)
-                        T += u"Text" + Loc(Owner) + u"(0.00,-3.00) = AttachText1, " +
-                             WordsValue(D.Text) + u", {}, [U], $ff000000\r";
-                    else if (D.Kind == dkWedge && (D.Name == "crescendo" || D.Name == "diminuendo"))
-                        T += u"Dynamic" + Loc(Owner) + u"(0.00,2.00) = 15.00, " +
-                             (D.Name == "diminuendo" ? u"True" : u"False") + u", False, True\r";
+                    if (Owner >= 0) On.push_back({Owner, &D});
                 }
+            }
+        }
+        std::map<int32_t, int32_t> MarksAt, WordsAt;
+        for (const auto& [Owner, D] : On)
+            if (D->Kind == dkDynamic || D->Kind == dkJump) ++MarksAt[Owner];
+        char Offset[32];
+        for (const auto& [Owner, D] : On) {
+            // Marks and words above the notes take their room upwards ("[U]"): in a system the
+            // line above is another part, which they would otherwise cover. Words stand above
+            // the marks of their note and above one another, rather than on top of them.
+            if (D->Kind == dkDynamic || D->Kind == dkJump) {
+                T += u"Often" + Loc(Owner) + u"(0.00,-2.50) = " + U16(D->Name) + u", {}, [U]\r";
+            } else if (D->Kind == dkWords) {
+                const int32_t Level = WordsAt[Owner]++ + (MarksAt.count(Owner) ? 1 : 0);
+                std::snprintf(Offset, sizeof Offset, "(0.00,%.2f)", -3.0 - 1.4 * Level);
+                T += u"Text" + Loc(Owner) + U16(Offset) + u" = AttachText1, " +
+                     WordsValue(D->Text) + u", {}, [U], $ff000000\r";
+            } else if (D->Kind == dkWedge && (D->Name == "crescendo" || D->Name == "diminuendo")) {
+                T += u"Dynamic" + Loc(Owner) + u"(0.00,2.00) = 15.00, " +
+                     (D->Name == "diminuendo" ? u"True" : u"False") + u", False, True\r";
             }
         }
         return T;

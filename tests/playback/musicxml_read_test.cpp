@@ -373,7 +373,7 @@ TEST(MusicXmlRead, ReadingTimeGrowsWithTheScoreLinearly) {
 TEST(MusicXmlRead, SystemsOfPartsStayOnOnePageClearOfOneAnother) {
     for (const int Parts : {2, 4}) {
         SCOPED_TRACE(Parts);
-        std::string X = "<score-partwise><part-list>";
+        std::string X = "<score-partwise><work><work-title>T</work-title></work><part-list>";
         for (int P = 1; P <= Parts; ++P)
             X += "<score-part id=\"P" + std::to_string(P) + "\"><part-name>V" + std::to_string(P) +
                  "</part-name></score-part>";
@@ -382,7 +382,11 @@ TEST(MusicXmlRead, SystemsOfPartsStayOnOnePageClearOfOneAnother) {
             X += "<part id=\"P" + std::to_string(P) + "\">";
             for (int M = 0; M < 96; ++M) {
                 X += "<measure>";
-                if (M == 0) X += "<attributes><divisions>4</divisions></attributes>";
+                if (M == 0)
+                    X += "<attributes><divisions>4</divisions></"
+                         "attributes><direction><direction-type>"
+                         "<metronome><beat-unit>quarter</beat-unit><per-minute>90</per-minute>"
+                         "</metronome></direction-type></direction>";
                 if (M % 3 == 0)
                     X += "<direction placement=\"above\"><direction-type><dynamics><mf/></dynamics>"
                          "</direction-type></direction><direction><direction-type><words>dolce"
@@ -422,11 +426,18 @@ TEST(MusicXmlRead, SystemsOfPartsStayOnOnePageClearOfOneAnother) {
         // Two measures of eighths a line: the busy measure keeps its own system to itself.
         EXPECT_LE(Systems, 96 / 2 + 1);
         int Marks = 0;
+        std::map<int32_t, std::vector<TGPRectF>> InksAt;
         for (int32_t A = 0; A < B.Attach_GetCount(); ++A) {
             const TNuo4SymbolType T = B.Attach_GetSymbolType(A);
             if (T != sbstAttachOften && T != sbstAttachText) continue;
             ++Marks;
             const TGPRectF Ink = B.Attach_GetSymbol(A)->BlackBoxWithPos();
+            if (B.Attach_GetPageIndex(A) == 0)
+                EXPECT_FALSE(Ink.intersects(B.TitleBlockBounds)) << A;
+            // The mark and the words of one note stand one above the other.
+            for (const TGPRectF& Other : InksAt[B.Attach_GetBasicIndex(A)])
+                EXPECT_FALSE(Ink.intersects(Other)) << A;
+            InksAt[B.Attach_GetBasicIndex(A)].push_back(Ink);
             const int32_t Own =
                 Nuo4LineIndexOfBasicIndex(B.LineInfoArray, B.Attach_GetBasicIndex(A));
             ASSERT_GT(Own, -1);
