@@ -82,18 +82,23 @@ TEST(EditorMusicXml, OpenAndDropGiveANewUnsavedScore) {
 // The import speaks Chinese: every name the reader counts what it leaves out by has Chinese
 // words, and so have the reasons it refuses a file for.
 TEST(EditorMusicXml, ImportMessagesSpeakChinese) {
-    const QRegularExpression Counted(QStringLiteral(R"re(LeftOut(?:\("|\[")([^"]+)")re"));
+    // Every literal within a call, a choice between names included.
+    const QRegularExpression Call(QStringLiteral(R"re(LeftOut(?:\(|\[)([^;]*))re"));
+    const QRegularExpression Literal(QStringLiteral(R"re((u?)"([^"]*)")re"));
     int Names = 0;
     QDirIterator It(QStringLiteral(NUO4_SOURCE_DIR "/src/playback"), {"musicxml_read*.cpp"});
     while (It.hasNext()) {
         QFile F(It.next());
         ASSERT_TRUE(F.open(QIODevice::ReadOnly));
         const QString Source = QString::fromUtf8(F.readAll());
-        for (auto M = Counted.globalMatch(Source); M.hasNext();) {
-            const std::string Name = M.next().captured(1).toStdString();
-            ++Names;
-            EXPECT_TRUE(Nuo4LeftOutHasChinese(Name)) << Name;
-        }
+        for (auto M = Call.globalMatch(Source); M.hasNext();)
+            for (auto L = Literal.globalMatch(M.next().captured(1)); L.hasNext();) {
+                const QRegularExpressionMatch Lit = L.next();
+                if (!Lit.captured(1).isEmpty()) continue;  // an element's name compared
+                const std::string Name = Lit.captured(2).toStdString();
+                ++Names;
+                EXPECT_TRUE(Nuo4LeftOutHasChinese(Name)) << Name;
+            }
     }
     EXPECT_GE(Names, 30);
     // The reasons a file is refused for, with what they name; one the table does not know
