@@ -1178,11 +1178,20 @@ class TWriter {
         Title.SetText(tbitKeyAndMeters, KM);
         std::u16string Composer = Clean(S.Composer), Lyricist = Clean(S.Lyricist);
         std::u16string By;
+        // Names in Chinese characters are spread to one width under each other; names in
+        // letters would be pulled apart letter by letter, so they stand right-aligned as lines.
+        auto Spreads = [](const std::u16string& AName) {
+            return std::all_of(AName.begin(), AName.end(), [](char16_t C) {
+                return C >= 0x2E80 || C == u' ' || C == u'\u00b7';
+            });
+        };
         if (!Composer.empty() && !Lyricist.empty()) {
-            // A comma in a name would split the pair into more names.
+            // A comma in a name would split the braces into more names.
             for (std::u16string* N : {&Composer, &Lyricist})
                 std::replace(N->begin(), N->end(), u',', u'\uff0c');
-            By = u"{" + Lyricist + u"," + Composer + u"}";
+            By = Spreads(Composer) && Spreads(Lyricist)
+                     ? u"{" + Lyricist + u"," + Composer + u"}"
+                     : u"{" + Lyricist + u" \u8bcd\\n" + Composer + u" \u66f2}";
         } else if (!Composer.empty())
             By = Composer + u" \u66f2";
         else if (!Lyricist.empty())

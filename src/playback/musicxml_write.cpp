@@ -186,7 +186,7 @@ TCreators SplitCreators(const std::u16string& AText) {
     std::vector<std::u16string> Words;
     std::u16string W;
     for (char16_t C : AText) {
-        if (C == u' ' || C == u'\t' || C == 0x3000) {
+        if (C == u' ' || C == u'\t' || C == u'\n' || C == u'\r' || C == 0x3000) {
             if (!W.empty()) Words.push_back(W);
             W.clear();
         } else {
@@ -239,7 +239,14 @@ TCreators SplitCreators(const std::u16string& AText) {
 TCreators CreatorsOfTitle(const std::u16string& ARaw) {
     TrecNuo4TitleBlockTextItem Item;
     Item.Initialize_WordsByAndMusicBy(ARaw);
-    if (Item.TextChord.empty()) return SplitCreators(PlainText(GetElementArray_FromABCText(ARaw)));
+    if (Item.TextChord.empty()) {
+        // "{张三 词\n李四 曲}": lines of names and labels, right-aligned, in braces.
+        std::u16string Plain = PlainText(GetElementArray_FromABCText(ARaw));
+        if (Plain.size() >= 2 && Plain.front() == u'{' && Plain.back() == u'}' &&
+            Plain.find(u'\n') != std::u16string::npos)
+            Plain = Plain.substr(1, Plain.size() - 2);
+        return SplitCreators(Plain);
+    }
     TCreators R;
     for (const TrecNuo4AfterTextChord& A : Item.AfterTextChordArray) {
         std::u16string Names;

@@ -274,6 +274,10 @@ TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
     EXPECT_EQ(Words, (std::vector<std::string>{"marks \uff3bup\uff3d", "\uff5bx\uff5d", "a\uff3fb",
                                                "next"}))
         << Utf8(Section(R.Text, u".Words"));
+    // Names in letters stand as right-aligned lines rather than spread to one width.
+    EXPECT_NE(R.Text.find(u"WordsByAndMusicBy = {Ly\uff0c Ric \u8bcd\\nComp\uff0c Ser \u66f2}"),
+              std::u16string::npos)
+        << Utf8(R.Text);
     const std::string Out = Nuo4MusicXml_Write(B);
     for (const char* Want :
          {"<part-name>Voice &quot;A&quot; \uff5b1\uff5d // x</part-name>",

@@ -309,6 +309,11 @@ TEST(MusicXml, ExportKeepsTheMusicAsWritten) {
          {"<creator type=\"composer\">\u674e\u56db</creator><creator "
           "type=\"lyricist\">\u5f20\u4e09</creator>"},
          {"{"}},
+        {"creators as lines in braces",
+         u".Title\rWordsByAndMusicBy = {Ly Ric \u8bcd\\nComp Ser \u66f2}\r.Voice\r1 2 3 |]\r",
+         {"<creator type=\"composer\">Comp Ser</creator><creator "
+          "type=\"lyricist\">Ly Ric</creator>"},
+         {"{", "\u8bcd", "\u66f2"}},
         {"labelled creators in braces",
          u".Title\rWordsByAndMusicBy = {{\u5f20\u4e09,\u5e97\u5c0f\u4e8c}\u4f5c\u8bcd,{\u738b"
          u"\u4e8c}\u7f16\u66f2}\r.Voice\r1 2 3 |]\r",
