@@ -1137,6 +1137,9 @@ class TWriter {
                 }
             }
         }
+        // In the order of the music: a file may give a measure's directions in any order.
+        std::stable_sort(On.begin(), On.end(),
+                         [](const auto& A, const auto& B) { return A.first < B.first; });
         std::map<int32_t, int32_t> MarksAt, WordsAt;
         for (const auto& [Owner, D] : On)
             if (D->Kind == dkDynamic || D->Kind == dkJump) ++MarksAt[Owner];

@@ -1,9 +1,11 @@
 // The XML of a MusicXML document into the reader's model, through Qt's stream reader: one pass,
 // partwise or timewise, every time turned into ticks of the model.
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "playback/musicxml_read_model.h"
@@ -244,8 +246,7 @@ class TParser {
             } else if (N == u"barline") {
                 ReadBarline(M);
             } else if (N == u"harmony") {
-                LeftOut("chord symbol");
-                R.skipCurrentElement();
+                ReadHarmony(M, St);
             } else if (N == u"figured-bass") {
                 LeftOut("figured bass");
                 R.skipCurrentElement();
@@ -533,6 +534,97 @@ class TParser {
         if (A.hasAttribute("dalsegno")) D.Name = "Repeat-DS";
         if (A.hasAttribute("fine")) D.Name = "Repeat-Fine";
         if (!D.Name.empty()) M.Directions.push_back(D);
+    }
+
+    // A chord symbol ("Am7", "Bb/D") as words above its note: the root, the chord's own text
+    // where the file gives one, else the usual suffix of its kind, and the bass. Functional
+    // analysis (numerals) has no root and is left out.
+    void ReadHarmony(TMeasure& M, const TPartState& St) {
+        static const std::map<QString, const char*> Suffix = {
+            {"major", ""},
+            {"minor", "m"},
+            {"augmented", "+"},
+            {"diminished", "dim"},
+            {"dominant", "7"},
+            {"major-seventh", "maj7"},
+            {"minor-seventh", "m7"},
+            {"diminished-seventh", "dim7"},
+            {"augmented-seventh", "+7"},
+            {"half-diminished", "m7b5"},
+            {"major-minor", "m(maj7)"},
+            {"major-sixth", "6"},
+            {"minor-sixth", "m6"},
+            {"dominant-ninth", "9"},
+            {"major-ninth", "maj9"},
+            {"minor-ninth", "m9"},
+            {"dominant-11th", "11"},
+            {"major-11th", "maj11"},
+            {"minor-11th", "m11"},
+            {"dominant-13th", "13"},
+            {"major-13th", "maj13"},
+            {"minor-13th", "m13"},
+            {"suspended-second", "sus2"},
+            {"suspended-fourth", "sus4"},
+            {"power", "5"},
+        };
+        auto Step = [](const QString& AStep, double AAlter) {
+            QString T = AStep.trimmed().left(1).toUpper();
+            if (T.isEmpty() || !QStringLiteral("ABCDEFG").contains(T)) return QString();
+            const int A = int(std::lround(std::clamp(AAlter, -2.0, 2.0)));
+            return T + QString(std::abs(A), A > 0 ? QLatin1Char('#') : QLatin1Char('b'));
+        };
+        QString Root, Bass, Kind, KindText;
+        bool bKindText = false, bNoChord = false;
+        int64_t Offset = 0;
+        int32_t Staff = 1;
+        while (Error.empty() && R.readNextStartElement()) {
+            const QStringView N = R.name();
+            if (N == u"root" || N == u"bass") {
+                QString S;
+                double A = 0;
+                while (R.readNextStartElement()) {
+                    if (R.name() == u"root-step" || R.name() == u"bass-step")
+                        S = Text();
+                    else if (R.name() == u"root-alter" || R.name() == u"bass-alter")
+                        A = Text().toDouble();
+                    else
+                        R.skipCurrentElement();
+                }
+                (N == u"root" ? Root : Bass) = Step(S, A);
+            } else if (N == u"kind") {
+                bKindText = R.attributes().hasAttribute("text");
+                KindText = R.attributes().value("text").toString().simplified();
+                Kind = Text();
+                bNoChord = Kind == u"none";
+            } else if (N == u"offset") {
+                Offset = Ticks(Text(), St, true);
+            } else if (N == u"staff") {
+                Staff = std::clamp(Text().toInt(), 1, 16);
+            } else {
+                R.skipCurrentElement();
+            }
+        }
+        QString Name;
+        if (bNoChord)
+            Name = QStringLiteral("N.C.");
+        else if (!Root.isEmpty()) {
+            const auto It = Suffix.find(Kind);
+            Name = Root + (bKindText ? KindText
+                                     : QString::fromLatin1(It == Suffix.end() ? "" : It->second));
+            if (!Bass.isEmpty()) Name += QLatin1Char('/') + Bass;
+        }
+        // Keep the words out of the notation's own marks.
+        Name.remove(QRegularExpression(QStringLiteral("[\\x{E000}-\\x{F8FF}]")));
+        if (Name.isEmpty()) {
+            LeftOut("chord symbol");
+            return;
+        }
+        TDirection D;
+        D.Onset = St.Pos + Offset;
+        D.Staff = Staff;
+        D.Kind = dkWords;
+        D.Text = U16(Name);
+        M.Directions.push_back(D);
     }
 
     void ReadDirection(TMeasure& M, const TPartState& St) {

@@ -290,6 +290,62 @@ TEST(MusicXmlRead, TextsHoldingTheNotationsOwnCharactersKeepEveryWord) {
     EXPECT_EQ(R.LeftOut.count("music symbol in words"), 1u);
 }
 
+// Chord symbols read as words above their notes: the root, the kind's own text or its usual
+// suffix, the bass; an offset moves the symbol to a later note. Harmony without a root
+// (functional analysis) is left out and counted.
+TEST(MusicXmlRead, ChordSymbolsStandAboveTheirNotes) {
+    const struct {
+        const char* Harmony;
+        const char* Want;  // the words, or "" when left out
+        int Note;          // the note (0 to 3) they stand on
+    } Rows[] = {
+        {"<root><root-step>C</root-step></root><kind>major</kind>", "C", 0},
+        {"<root><root-step>B</root-step><root-alter>-1</root-alter></root>"
+         "<kind>minor-seventh</kind>",
+         "Bbm7", 0},
+        {"<root><root-step>F</root-step><root-alter>1</root-alter></root>"
+         "<kind text=\"mi7b5\">half-diminished</kind>",
+         "F#mi7b5", 0},
+        {"<root><root-step>C</root-step></root><kind>dominant</kind><bass><bass-step>E"
+         "</bass-step></bass>",
+         "C7/E", 0},
+        {"<root><root-step>G</root-step></root><kind>suspended-fourth</kind><offset>2</offset>",
+         "Gsus4", 2},
+        {"<kind>none</kind>", "N.C.", 0},
+        {"<numeral><numeral-root>5</numeral-root></numeral><kind>dominant</kind>", "", 0},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Harmony);
+        std::string X =
+            "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
+            "<measure><attributes><divisions>1</divisions></attributes><harmony>";
+        X += std::string(Row.Harmony) + "</harmony>";
+        for (int K = 0; K < 4; ++K)
+            X += "<note><pitch><step>" + std::string(1, "CDEF"[K]) +
+                 "</step><octave>4</octave></pitch><duration>1</duration></note>";
+        X += "</measure></part></score-partwise>";
+        const TrecNuo4MusicXmlImport R = Import(X);
+        TNuo4ABCBuffer ABC(R.Text);
+        TNuo4SimpleBuffer B(&ABC);
+        std::vector<std::pair<std::string, int32_t>> Words;
+        for (int32_t A = 0; A < B.Attach_GetCount(); ++A)
+            if (B.Attach_GetSymbolType(A) == sbstAttachText)
+                Words.push_back(
+                    {Utf8(Section(R.Text, u".Attachments")), B.Attach_GetBasicIndex(A)});
+        if (*Row.Want == 0) {
+            EXPECT_TRUE(Words.empty());
+            EXPECT_EQ(R.LeftOut.count("chord symbol"), 1u);
+            continue;
+        }
+        ASSERT_EQ(Words.size(), 1u);
+        EXPECT_NE(Words[0].first.find(std::string(", ") + Row.Want + ", {}, [U]"),
+                  std::string::npos)
+            << Words[0].first;
+        EXPECT_EQ(Words[0].second, Row.Note);
+        EXPECT_EQ(R.LeftOut.count("chord symbol"), 0u);
+    }
+}
+
 // Input that is no score, or a broken one, is refused with its reason and gives no text.
 TEST(MusicXmlRead, BrokenInputIsRefusedWithItsReason) {
     const std::string Head =
