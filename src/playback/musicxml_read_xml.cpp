@@ -566,6 +566,12 @@ class TParser {
             {"suspended-second", "sus2"},
             {"suspended-fourth", "sus4"},
             {"power", "5"},
+            {"pedal", " ped."},
+            {"Neapolitan", " N6"},
+            {"Italian", " It+6"},
+            {"French", " Fr+6"},
+            {"German", " Ger+6"},
+            {"Tristan", " Tristan"},
         };
         auto Step = [](const QString& AStep, double AAlter) {
             QString T = AStep.trimmed().left(1).toUpper();

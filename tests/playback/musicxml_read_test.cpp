@@ -312,6 +312,8 @@ TEST(MusicXmlRead, ChordSymbolsStandAboveTheirNotes) {
         {"<root><root-step>G</root-step></root><kind>suspended-fourth</kind><offset>2</offset>",
          "Gsus4", 2},
         {"<kind>none</kind>", "N.C.", 0},
+        {"<root><root-step>A</root-step><root-alter>-1</root-alter></root><kind>Italian</kind>",
+         "Ab It+6", 0},
         {"<numeral><numeral-root>5</numeral-root></numeral><kind>dominant</kind>", "", 0},
     };
     for (const auto& Row : Rows) {
