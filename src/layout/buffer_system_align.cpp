@@ -50,11 +50,24 @@ std::vector<TColumnAnchor> ColumnAnchorsOf(const TNuo4SimpleBuffer& B,
                                            const TrecNuo4LineInfoItem& L) {
     std::vector<TColumnAnchor> R;
     const TKoRange M = L.MeasureIndexRange;
+    // What stands between a part's name and its first note or bar line (a key change, a meter,
+    // a tempo) stands in columns of its own, counted from the name, so that each part's first
+    // one meets the others' first one.
+    int32_t Before = 0;
+    bool bMusic = false;
     for (int32_t K = 0; M.IsNonEmpty() && K < M.Length; ++K) {
         const TKoRange Syms = B.MeasureInfoArray[size_t(M.StartIndex + K)].BasicIndexRange;
         for (int32_t I = Syms.StartIndex; I <= Syms.EndIndex(); ++I) {
             const TNuo4Symbol* S = B.Basic_GetSymbol(I);
             if (!S) continue;
+            if (!bMusic && !B.Basic_IsNote(I) && !B.Basic_IsBarline(I)) {
+                if (I != L.BasicIndexRange.StartIndex) {
+                    const TColumnKey Key{-2, double(Before++)};
+                    if (R.empty() || R.back().Key < Key) R.push_back({Key, I});
+                }
+                continue;
+            }
+            bMusic = true;
             if (B.Basic_IsBarline(I)) {
                 // A bar line that opens the measure belongs with the one before it.
                 const TColumnKey Key{I == Syms.StartIndex ? K - 1 : K, BarlineBeat};
@@ -119,13 +132,13 @@ void AlignColumns(const TNuo4SimpleBuffer& B, std::vector<TPartLine>& AParts) {
             }
     }
     // Between two anchors a part's symbols stretch evenly; before the first and after the last
-    // they keep their distance to it. The texts that open a line (a part's name) stay where the
-    // line starts: kept at their distance to the first note, names would start at different
-    // places, a justified line's name far from its notes and another's against them.
+    // they keep their distance to it. A text that opens a line (a part's name) stays where the
+    // line starts: kept at its distance to the first note, names would start at different
+    // places, a justified line's name far from its notes and another's against them. Texts
+    // after it (a key change, a tempo) stay with the notes.
     for (size_t P = 0; P < N; ++P) {
         TPartLine& L = AParts[P];
-        int32_t Lead = L.Syms.StartIndex;
-        while (Lead <= L.Syms.EndIndex() && B.Basic_IsText(Lead)) ++Lead;
+        const int32_t Lead = L.Syms.StartIndex + (B.Basic_IsText(L.Syms.StartIndex) ? 1 : 0);
         size_t A = 0;
         for (int32_t I = L.Syms.StartIndex; I <= L.Syms.EndIndex(); ++I) {
             // A symbol that is an anchor takes its column; its dashes follow it.

@@ -158,6 +158,11 @@ TEST_F(BracedSystem, BraceStandsLeftOfEveryPartsName) {
         "| "
         "$(True)",
         "1 2 | $\r\"Alto\" 3 4 | $",
+        // A key change after the name stands with the notes, in the same column in each part.
+        "\"Sop\" \"{1=D}\" 1_ 2_ 3_ 4_ 5_ 6_ 7_ 1'_ | 1 2 3 4 | $(True)\r"
+        "\"Alto\" \"{1=D}\" 5- 6- | 7- 1- | $(True)",
+        "\"Sop\" 3/4 \"{J=92}\" 1_ 2_ 3_ 4_ 5_ 6_ | 1 2 3 | $(True)\r"
+        "\"Alto\" 3/4 5-- | 7-- | $(True)",
     };
     for (const char* V : Voices) {
         SCOPED_TRACE(V);
@@ -179,6 +184,14 @@ TEST_F(BracedSystem, BraceStandsLeftOfEveryPartsName) {
                       1.5);
         }
         for (double X : NameLefts) EXPECT_NEAR(X, NameLefts.front(), 0.01);
+        // A key change or meter after the name stands in one column in every part.
+        std::vector<double> Seconds;
+        for (int32_t L : Sys.NonEmptyLineArray) {
+            const int32_t Second = FBuf->LineInfoArray[L].BasicIndexRange.StartIndex + 1;
+            if (!FBuf->Basic_IsNote(Second) && !FBuf->Basic_IsBarline(Second))
+                Seconds.push_back(FBuf->Basic_GetSymbol(Second)->Pos().x());
+        }
+        for (double X : Seconds) EXPECT_NEAR(X, Seconds.front(), 0.01);
     }
 }
 
