@@ -135,7 +135,6 @@ void TNuo4SimpleBuffer::_CalcArcBasicInfo(int32_t AArcIndex, const TNuo4ArcPlace
     AInfo.ArcLength_Full = std::max(XE - XS, Nuo4ArcMinLayoutLength);
     if (AInfo.bWrap) {
         TNuo4Symbol* LastS = Basic_GetSymbol(LineS.EndIndex());
-
         AInfo.PieceLength_Left = WrappedPieceLengthWithinLine(
             AInfo.LineIndex_Start, true, XS, LastS->Pos().x() + LastS->Bounds().right() - XS);
         AInfo.PieceLength_Right = WrappedPieceLengthWithinLine(AInfo.LineIndex_End, false, XE,

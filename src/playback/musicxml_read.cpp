@@ -637,20 +637,18 @@ class TWriter {
     // system decides for itself: one busy measure does not make every system a single measure.
     int32_t SystemEnd(int32_t ASys) const {
         constexpr int64_t MostOnLine = 16;
+        auto Events = [&](size_t L, int32_t M) {
+            const auto& Ms = Lanes[L].Measures;
+            return M < int32_t(Ms.size()) ? int64_t(Ms[size_t(M)].Events.size()) : int64_t(0);
+        };
         std::vector<int64_t> OnLine(Lanes.size(), 0);
         int32_t End = ASys + 1;
         for (int32_t M = ASys; M < MeasureCount && M < ASys + 4; ++M) {
             bool bFits = true;
-            for (size_t L = 0; L < Lanes.size(); ++L) {
-                const auto& Ms = Lanes[L].Measures;
-                const int64_t N = M < int32_t(Ms.size()) ? int64_t(Ms[size_t(M)].Events.size()) : 0;
-                bFits = bFits && OnLine[L] + N <= MostOnLine;
-            }
+            for (size_t L = 0; L < Lanes.size(); ++L)
+                bFits = bFits && OnLine[L] + Events(L, M) <= MostOnLine;
             if (!bFits && M > ASys) break;
-            for (size_t L = 0; L < Lanes.size(); ++L) {
-                const auto& Ms = Lanes[L].Measures;
-                OnLine[L] += M < int32_t(Ms.size()) ? int64_t(Ms[size_t(M)].Events.size()) : 0;
-            }
+            for (size_t L = 0; L < Lanes.size(); ++L) OnLine[L] += Events(L, M);
             End = M + 1;
         }
         return End;
@@ -1366,68 +1364,67 @@ int32_t PageOfLine(const TNuo4SimpleBuffer& B, int32_t ALine) {
 }
 
 // The parts of a system sound together: where a system would start at the foot of one page
-// and end on the next, the return before it becomes a page break. Each break moves the pages
-// after it, so the score is laid out again after each; a long score stops trying after a
-// number of breaks, and its braces then keep their estimate where a system still divides.
-void KeepSystemsOnOnePage(std::u16string& AText, int32_t AParts) {
-    constexpr int MaxBreaks = 64;
-    for (int Round = 0; Round < MaxBreaks; ++Round) {
-        TNuo4ABCBuffer ABC(AText);
-        TNuo4SimpleBuffer B(&ABC);
-        TKoRange Return = TKoRange::Invalid();
-        TrecNuo4SymbolReturnPrivateOptions Options;
-        for (const int32_t First : BraceFirstLines(AText, B)) {
-            const int32_t Last = First + AParts - 1, Page = PageOfLine(B, First);
-            if (First < 1 || Last >= int32_t(B.LineInfoArray.size()) ||
-                PageOfLine(B, Last) == Page ||
-                B.PageInfoArray[size_t(Page)].LineIndexRange.StartIndex == First)
-                continue;
-            const TrecNuo4LineInfoItem& Before = B.LineInfoArray[size_t(First - 1)];
-            const int32_t Para =
-                B.GetParagraphIndex_FromBasicIndex(Before.BasicIndexRange.EndIndex());
-            if (!Before.bWithReturn || Para < 0) continue;
-            Return = GetABCTextRangeFromBasicIndex(B, Before.BasicIndexRange.EndIndex(), false);
-            Options = B.ParagraphInfoArray[size_t(Para)].Options;
-            break;
-        }
+// and end on the next, the return before it becomes a page break. False, the text unchanged,
+// when no system divides or the return's text is not where the layout says.
+bool BreakBeforeDividedSystem(std::u16string& AText, const TNuo4SimpleBuffer& B,
+                              const std::vector<int32_t>& AFirsts, int32_t AParts) {
+    for (const int32_t First : AFirsts) {
+        const int32_t Last = First + AParts - 1, Page = PageOfLine(B, First);
+        if (First < 1 || Last >= int32_t(B.LineInfoArray.size()) || PageOfLine(B, Last) == Page ||
+            B.PageInfoArray[size_t(Page)].LineIndexRange.StartIndex == First)
+            continue;
+        const TrecNuo4LineInfoItem& Before = B.LineInfoArray[size_t(First - 1)];
+        const int32_t Para = B.GetParagraphIndex_FromBasicIndex(Before.BasicIndexRange.EndIndex());
+        if (!Before.bWithReturn || Para < 0) continue;
+        const TKoRange Return =
+            GetABCTextRangeFromBasicIndex(B, Before.BasicIndexRange.EndIndex(), false);
         if (!Return.IsNonEmpty() || size_t(Return.EndIndex()) >= AText.size() ||
             AText[size_t(Return.StartIndex)] != u'$')
-            return;
+            return false;
+        TrecNuo4SymbolReturnPrivateOptions Options = B.ParagraphInfoArray[size_t(Para)].Options;
         Options.bPageBreak = true;
         AText.replace(size_t(Return.StartIndex), size_t(Return.Length), u"$" + Options.ToABCText());
+        return true;
     }
+    return false;
 }
 
-// Each brace as long as its system's lines, measured on the laid-out score: the lines it
-// reaches decide which parts sound together.
+// Each system on one page, then each brace as long as its system's lines, measured on the
+// laid-out score: the lines it reaches decide which parts sound together. Each page break moves
+// the pages after it, so the score is laid out again after each; a long score stops breaking
+// after a number of them, and its braces keep their estimate where a system still divides.
 void FitBraces(std::u16string& AText, int32_t AParts) {
     Nuo4Render_Init();
-    KeepSystemsOnOnePage(AText, AParts);
-    TNuo4ABCBuffer ABC(AText);
-    TNuo4SimpleBuffer B(&ABC);
-    const double H = Nuo4DocOptions().GetNormalStyleDigitSize().Height;
-    const std::vector<int32_t> Firsts = BraceFirstLines(AText, B);
-    std::u16string Out;
-    size_t From = 0, Brace = 0;
-    for (size_t At = AText.find(u"\rBrace@@"); At != std::u16string::npos;
-         At = AText.find(u"\rBrace@@", At + 1), ++Brace) {
-        const size_t Num = At + 8, Eol = AText.find(u'\r', Num);
-        if (Eol == std::u16string::npos) continue;
-        const size_t Comma = AText.rfind(u", ", AText.rfind(u", ", Eol) - 1);
-        if (Comma == std::u16string::npos || Comma < Num) continue;
-        const int32_t First = Brace < Firsts.size() ? Firsts[Brace] : -1;
-        const int32_t Last = First + AParts - 1;
-        if (First < 0 || Last >= int32_t(B.LineInfoArray.size())) continue;
-        // Lines on two pages have no length between them.
-        if (PageOfLine(B, First) != PageOfLine(B, Last)) continue;
-        char Buf[32];
-        std::snprintf(
-            Buf, sizeof Buf, ", %.1f, []",
-            B.LineInfoArray[size_t(Last)].BaselineY - B.LineInfoArray[size_t(First)].BaselineY + H);
-        Out += AText.substr(From, Comma - From) + U16(Buf);
-        From = Eol;
+    constexpr int MaxBreaks = 64;
+    for (int Breaks = 0;; ++Breaks) {
+        TNuo4ABCBuffer ABC(AText);
+        TNuo4SimpleBuffer B(&ABC);
+        const std::vector<int32_t> Firsts = BraceFirstLines(AText, B);
+        if (Breaks < MaxBreaks && BreakBeforeDividedSystem(AText, B, Firsts, AParts)) continue;
+        const double H = Nuo4DocOptions().GetNormalStyleDigitSize().Height;
+        std::u16string Out;
+        size_t From = 0, Brace = 0;
+        for (size_t At = AText.find(u"\rBrace@@"); At != std::u16string::npos;
+             At = AText.find(u"\rBrace@@", At + 1), ++Brace) {
+            const size_t Num = At + 8, Eol = AText.find(u'\r', Num);
+            if (Eol == std::u16string::npos) continue;
+            const size_t Comma = AText.rfind(u", ", AText.rfind(u", ", Eol) - 1);
+            if (Comma == std::u16string::npos || Comma < Num) continue;
+            const int32_t First = Brace < Firsts.size() ? Firsts[Brace] : -1;
+            const int32_t Last = First + AParts - 1;
+            if (First < 0 || Last >= int32_t(B.LineInfoArray.size())) continue;
+            // Lines on two pages have no length between them.
+            if (PageOfLine(B, First) != PageOfLine(B, Last)) continue;
+            char Buf[32];
+            std::snprintf(Buf, sizeof Buf, ", %.1f, []",
+                          B.LineInfoArray[size_t(Last)].BaselineY -
+                              B.LineInfoArray[size_t(First)].BaselineY + H);
+            Out += AText.substr(From, Comma - From) + U16(Buf);
+            From = Eol;
+        }
+        AText = Out + AText.substr(From);
+        return;
     }
-    AText = Out + AText.substr(From);
 }
 
 }  // namespace

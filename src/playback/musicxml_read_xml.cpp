@@ -1,7 +1,6 @@
 // The XML of a MusicXML document into the reader's model, through Qt's stream reader: one pass,
 // partwise or timewise, every time turned into ticks of the model.
 
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -43,6 +42,14 @@ struct TPartState {
     int32_t Clefs = 0;
     bool bFirstMeasure = true;
 };
+
+// Removes the characters of a music font's private area, which no text font draws; whether there
+// were any.
+bool RemoveMusicFontChars(QString& AText) {
+    const qsizetype Before = AText.size();
+    AText.removeIf([](QChar C) { return C.unicode() >= 0xE000 && C.unicode() <= 0xF8FF; });
+    return AText.size() != Before;
+}
 
 class TParser {
   public:
@@ -619,8 +626,7 @@ class TParser {
                                      : QString::fromLatin1(It == Suffix.end() ? "" : It->second));
             if (!Bass.isEmpty()) Name += QLatin1Char('/') + Bass;
         }
-        // Keep the words out of the notation's own marks.
-        Name.remove(QRegularExpression(QStringLiteral("[\\x{E000}-\\x{F8FF}]")));
+        RemoveMusicFontChars(Name);
         if (Name.isEmpty()) {
             LeftOut("chord symbol");
             return;
@@ -668,10 +674,7 @@ class TParser {
                         QString W = Text().simplified();
                         const bool bSign = W == QChar(0xE047) || W == QChar(0xE048);
                         if (bSign) Add(dkJump, W == QChar(0xE047) ? "Repeat-Segno" : "Repeat-Coda");
-                        const qsizetype Before = W.size();
-                        W.removeIf(
-                            [](QChar C) { return C.unicode() >= 0xE000 && C.unicode() <= 0xF8FF; });
-                        if (W.size() != Before && !bSign) LeftOut("music symbol in words");
+                        if (RemoveMusicFontChars(W) && !bSign) LeftOut("music symbol in words");
                         W = W.simplified();
                         if (!W.isEmpty()) Add(dkWords, std::string(), U16(W));
                     } else if (T == u"wedge") {
